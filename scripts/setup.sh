@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: installs the Debian packages that are missing (only
+# those, so a second run is fast) and configures and builds one build folder.
+set -euo pipefail
+
+TORVANE_PACKAGES=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+
+torvane_install_missing_packages() {
+  local missing=()
+  local package
+  for package in "${TORVANE_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "Please install as root: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# torvane_build DIR [cmake options...]: configures DIR once and builds it.
+torvane_build() {
+  local dir="$1"
+  shift
+  if [ -f "$dir/CMakeCache.txt" ] && [ ! -f "$dir/build.ninja" ]; then
+    rm -rf "$dir"  # configured with another generator: start afresh
+  fi
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$TORVANE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,284 @@
+#include "engine/Evaluator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/CalculationFailure.h"
+#include "engine/MessageTexts.h"
+#include "engine/NumberText.h"
+#include "engine/OperatorTable.h"
+#include "forms/PlatformServices.h"
+#include "text/TextBasics.h"
+
+namespace torvane {
+
+void Evaluator::EvaluateExpression() {
+  readPosition_ = 0;
+  try {
+    Prepare();
+    RewritePass();
+    RunTokenLoop();
+    Finish();
+  } catch (...) {
+    DropConsumedText();
+    throw;
+  }
+  DropConsumedText();
+}
+
+void Evaluator::Prepare() {
+  state_.ErrorMessage.clear();
+  std::string& text = state_.ExpressionText;
+  text.assign(TrimLeadingBlanks(state_.ExpressionInput));
+  operatorTop_ = 2;
+  valueTop_ = 0;
+  operatorStack_[0] = kOpOpen;  // the permanent bottom entry
+  operatorStack_[1] = kOpSentinel;
+  operatorStack_[2] = kOpSentinel;
+  lastTokenWasValue_ = false;
+
+  // An empty expression counts as one that starts with a sign, and so evaluates to 0.
+  const char first = text.empty() ? '+' : text.front();
+  if (std::string_view("+-*/^").find(first) != std::string_view::npos) {
+    if (first == '+' || first == '-') {
+      text.insert(0, " 0 ");  // a leading sign adds to or subtracts from zero
+    } else {
+      state_.ErrorMessage = text::OperatorNotAllowed(first);
+      state_.XValue = 0;
+      state_.EvaluationError = 0;
+      throw CalculationFailure(state_.ErrorMessage);
+    }
+  }
+  MakeUpperCase(text);
+}
+
+// Turns function names and decimal exponents into one-character operators and puts blanks around
+// every operator and every X, so that tokens are separated by blanks.
+void Evaluator::RewritePass() {
+  std::string& t = state_.ExpressionText;
+  const bool solving = state_.Mode == EvaluationMode::Solve;
+  for (std::size_t p = 0; p < t.size(); ++p) {
+    char c = t[p];
+    if (solving && c == '=') {
+      // lhs = rhs is evaluated as ( lhs ) - ( rhs ).
+      t.replace(p, 1, " ) - ( ");
+      t.insert(0, "( ");
+      t.append(" )");
+      p += 8;
+      c = ' ';
+    }
+    if (c == 'E' && t.compare(p, 3, "EXP") != 0) {
+      // Every E that does not start EXP is an exponent marker: 1.5E-3 is 1.5 @ 10 ^ -3.
+      t.replace(p, 1, " @ 10 ^ ");
+      p += 7;
+      c = ' ';
+    }
+    if (t.compare(p, 3, "LOG") == 0) {
+      t[p + 1] = t[p + 2] = ' ';
+    } else if (t.compare(p, 2, "LN") == 0) {
+      t[p] = ' ';
+      c = ' ';
+    } else if (t.compare(p, 2, "PH") == 0) {
+      t[p + 1] = ' ';
+    } else if (t.compare(p, 3, "EXP") == 0) {
+      t[p + 1] = t[p + 2] = ' ';
+    } else if (t.compare(p, 4, "SQRT") == 0) {
+      t[p + 1] = t[p + 2] = t[p + 3] = ' ';
+    } else if (t.compare(p, 3, "SQR") == 0) {
+      t[p + 1] = t[p + 2] = ' ';
+    }
+    if (c != ' ' && (kOperatorCodes.find(c) != std::string_view::npos || c == 'X')) {
+      t.insert(p + 1, 1, ' ');
+      t.insert(p, 1, ' ');
+      p += 2;
+    }
+  }
+}
+
+void Evaluator::ReadToken() {
+  const std::string& t = state_.ExpressionText;
+  while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
+  const std::size_t blank = t.find(' ', readPosition_);
+  if (blank == std::string::npos) {
+    currentToken_ = std::string_view(t).substr(readPosition_);
+    readPosition_ = t.size();
+  } else {
+    currentToken_ = std::string_view(t).substr(readPosition_, blank - readPosition_);
+    readPosition_ = blank;
+    while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
+  }
+  if (currentToken_ == "X") {
+    tokenValue_ = state_.XValue;
+    currentToken_ = "--";  // no operator: the token counts as a value
+    if (Tracing()) TraceLine("value ", GeneralNumberText(tokenValue_));
+  } else {
+    tokenValue_ = NumberAtStart(currentToken_);
+    if (Tracing()) {
+      TraceLine("parsing ", std::string(currentToken_) + " " + GeneralNumberText(tokenValue_));
+    }
+  }
+  if (!std::isfinite(tokenValue_)) throw CalculationFailure(std::string(text::kFaultOverflow));
+}
+
+void Evaluator::RunTokenLoop() {
+  while (TextRemains()) {
+    if (Tracing()) {
+      TraceLine("otype: ", std::string(lastTokenWasValue_ ? "V" : "O") + " line:" +
+                               std::string(RemainingText()));
+    }
+    ReadToken();
+    int code;
+    if (!lastTokenWasValue_ && currentToken_ == "+") {
+      code = kOpUnaryPlus;
+    } else if (!lastTokenWasValue_ && currentToken_ == "-") {
+      code = kOpUnaryMinus;
+    } else {
+      code = OperatorCodeOf(currentToken_);
+    }
+    operatorIndex_ = code;
+    if (code == 0) {
+      HandleValue();
+    } else if (code == kOpFactorial) {
+      PushOperator(kOpFactorial);  // postfix: applied to the top value at once
+      Operate();
+    } else if (code == kOpClose && operatorTop_ > 1) {
+      HandleClosingParenthesis();
+    } else {
+      HandleOperator(code);
+    }
+  }
+}
+
+void Evaluator::HandleValue() {
+  const bool twoValuesInARow = lastTokenWasValue_;
+  if (twoValuesInARow) {
+    while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel) Operate();
+  }
+  PushValue(tokenValue_);
+  if (Tracing()) {
+    TraceLine("num:", std::to_string(valueTop_) + " " + GeneralNumberText(tokenValue_));
+  }
+  // Pending prefix operators apply to the new value at once.
+  while (TopClass() == '1') Operate();
+  if (twoValuesInARow) {
+    // Implied multiplication, pushed after its right operand; the next operator applies it.
+    PushOperator(kOpMultiply);
+    if (Tracing()) TraceLine("ops:", std::to_string(operatorTop_) + " implied *");
+  }
+  lastTokenWasValue_ = true;
+}
+
+void Evaluator::HandleClosingParenthesis() {
+  while (TopOperator() != kOpOpen) {
+    Operate();
+    if (operatorTop_ == 1) readPosition_ = state_.ExpressionText.size();  // the rest is dropped
+  }
+  --operatorTop_;  // removes the opening parenthesis
+  if (operatorTop_ < 0) throw CalculationFailure(std::string(text::kFaultUnmatchedClosing));
+  // A function written before the parenthesis applies to its contents.
+  while (TopClass() == '1') Operate();
+  lastTokenWasValue_ = true;
+}
+
+void Evaluator::HandleOperator(int code) {
+  const bool prefix = ClassOf(code) == '1';
+  if (!prefix) {
+    // Left associativity: every pending operator of the same or higher precedence goes first.
+    while (PrecedenceOf(code) <= TopPrecedence() && TopOperator() != kOpSentinel &&
+           code != kOpOpen) {
+      Operate();
+      lastTokenWasValue_ = true;
+    }
+    if (code != kOpOpen) {
+      while (TopClass() == '1') {
+        Operate();
+        lastTokenWasValue_ = true;
+      }
+    }
+  }
+  if ((code == kOpOpen || prefix) && lastTokenWasValue_) {
+    while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel) {
+      Operate();
+      lastTokenWasValue_ = true;
+    }
+    PushOperator(kOpMultiply);
+    if (Tracing()) TraceLine("ops:", std::to_string(operatorTop_) + " implied *");
+  }
+  PushOperator(code);
+  if (Tracing()) TraceLine("ops:", std::to_string(operatorTop_) + " " + std::string(currentToken_));
+  lastTokenWasValue_ = false;
+}
+
+void Evaluator::Finish() {
+  while (operatorTop_ > 1) Operate();
+  // Left-over values are multiplied together.
+  while (valueTop_ > 1) {
+    if (operatorTop_ < 0) throw CalculationFailure(std::string(text::kFaultStackBottom));
+    operatorStack_[operatorTop_] = kOpMultiply;
+    Operate();
+  }
+  if (state_.Mode == EvaluationMode::Direct) {
+    state_.XValue = valueStack_[1];
+    state_.EvaluationError = 0;
+  } else {
+    state_.EvaluationError = std::fabs(valueStack_[1]);
+  }
+}
+
+void Evaluator::PushValue(double value) {
+  if (valueTop_ + 1 >= kStackSize) throw CalculationFailure(std::string(text::kFaultTooManyValues));
+  valueStack_[++valueTop_] = value;
+}
+
+void Evaluator::PushOperator(int code) {
+  if (operatorTop_ + 1 >= kStackSize) {
+    throw CalculationFailure(std::string(text::kFaultTooManyOperators));
+  }
+  operatorStack_[++operatorTop_] = code;
+}
+
+int Evaluator::TopOperator() const {
+  if (operatorTop_ < 0 || operatorTop_ >= kStackSize) {
+    throw CalculationFailure(std::string(text::kFaultStackBottom));
+  }
+  return operatorStack_[operatorTop_];
+}
+
+char Evaluator::TopPrecedence() const {
+  const int code = TopOperator();
+  if (code < 1 || code > static_cast<int>(kOperatorCodes.size())) {
+    throw CalculationFailure(std::string(text::kFaultStackBottom));
+  }
+  return PrecedenceOf(code);
+}
+
+char Evaluator::TopClass() const {
+  const int code = TopOperator();
+  if (code < 1 || code > static_cast<int>(kOperatorCodes.size())) {
+    throw CalculationFailure(std::string(text::kFaultStackBottom));
+  }
+  return ClassOf(code);
+}
+
+void Evaluator::PopOperator() {
+  operatorStack_[operatorTop_] = 0;
+  --operatorTop_;
+}
+
+std::string_view Evaluator::RemainingText() const {
+  return std::string_view(state_.ExpressionText).substr(readPosition_);
+}
+
+void Evaluator::DropConsumedText() {
+  state_.ExpressionText.erase(0, std::min(readPosition_, state_.ExpressionText.size()));
+  readPosition_ = 0;
+}
+
+void Evaluator::TraceLine(std::string_view label, std::string_view detail) const {
+  std::string line = "#5,";
+  line += label;
+  line += detail;
+  state_.Trace->WriteLine(line);
+}
+
+}  // namespace torvane

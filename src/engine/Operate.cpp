@@ -1,0 +1,168 @@
+// The arithmetic of one evaluation step. Before every step that can fail, ErrorMessage names the
+// step; it is cleared when the step has succeeded, so a failure leaves the specific text behind.
+
+#include <cmath>
+#include <string>
+
+#include "engine/CalculationFailure.h"
+#include "engine/Evaluator.h"
+#include "engine/MessageTexts.h"
+#include "engine/NumberText.h"
+#include "engine/OperatorTable.h"
+#include "forms/PlatformServices.h"
+
+namespace torvane {
+namespace {
+
+// Replaces an argument outside a function's domain in solve mode, so that the root search can go
+// on across a singularity.
+constexpr double kSolveSubstitute = 1E-25;
+// Every non-zero difference smaller than the simplex step shrinks the step to this part of it.
+constexpr double kStepDivisor = 97;
+
+[[noreturn]] void Fail(std::string_view description) {
+  throw CalculationFailure(std::string(description));
+}
+
+double RequireFinite(double value) {
+  if (!std::isfinite(value)) Fail(text::kFaultOverflow);
+  return value;
+}
+
+bool IsWhole(double x) { return std::isfinite(x) && x == std::floor(x); }
+
+void NameStep(std::string& errorMessage, int code) {
+  switch (code) {
+    case kOpAdd:
+    case kOpSubtract:
+    case kOpMultiply: errorMessage = text::kOverflowError; break;
+    case kOpDivide: errorMessage = text::kDivideError; break;
+    case kOpPower:
+    case kOpExp: errorMessage = text::kExponentiationError; break;
+    case kOpLog:
+    case kOpLn:
+    case kOpPh: errorMessage = text::kLogError; break;
+    case kOpSqrt: errorMessage = text::kSquareRootError; break;
+    case kOpFactorial: errorMessage = text::kFactorialError; break;
+    default: break;  // the other steps leave the text as it is
+  }
+}
+
+bool IsBinaryCode(int code) {
+  return code == kOpAdd || code == kOpSubtract || code == kOpMultiply || code == kOpDivide ||
+         code == kOpDecimalExponent || code == kOpPower;
+}
+
+double Logarithm(double x) {
+  if (!(x > 0)) Fail(text::kFaultInvalidArgument);
+  return std::log(x);
+}
+
+double Power(double base, double exponent) {
+  if (base < 0 && !IsWhole(exponent)) Fail(text::kFaultInvalidArgument);
+  if (base == 0 && exponent < 0) Fail(text::kFaultDivisionByZero);
+  return RequireFinite(std::pow(base, exponent));
+}
+
+}  // namespace
+
+void Evaluator::Operate() {
+  const int code = TopOperator();
+  operatorIndex_ = code;
+  if (Tracing()) {
+    std::string detail;
+    if (valueTop_ > 1) detail += GeneralNumberText(valueStack_[valueTop_ - 1]) + " ";
+    if (code >= 1 && code <= static_cast<int>(kOperatorCodes.size())) detail += CharacterOf(code);
+    if (valueTop_ > 0) detail += " " + GeneralNumberText(valueStack_[valueTop_]);
+    detail += " ";
+    detail += RemainingText();
+    TraceLine("operate:", detail);
+  }
+  if (valueTop_ > 1 && IsBinaryCode(code)) {
+    OperateOnTwoValues(code);
+  } else {
+    OperateOnOneValue(code);
+  }
+  state_.ErrorMessage.clear();
+}
+
+void Evaluator::OperateOnTwoValues(int code) {
+  NameStep(state_.ErrorMessage, code);
+  PopOperator();
+  const double a = valueStack_[valueTop_ - 1];
+  double b = valueStack_[valueTop_];
+  double result = 0;
+  switch (code) {
+    case kOpAdd: result = RequireFinite(a + b); break;
+    case kOpSubtract: {
+      result = RequireFinite(a - b);
+      const double size = std::fabs(result);
+      if (state_.SimplexStep > size && result != 0) state_.SimplexStep = size / kStepDivisor;
+      break;
+    }
+    case kOpMultiply:
+    case kOpDecimalExponent: result = RequireFinite(a * b); break;
+    case kOpDivide:
+      if (state_.Mode == EvaluationMode::Solve && b == 0) b = kSolveSubstitute;
+      if (b == 0) Fail(text::kFaultDivisionByZero);
+      result = RequireFinite(a / b);
+      break;
+    case kOpPower: result = Power(a, b); break;
+    default: break;
+  }
+  valueStack_[valueTop_ - 1] = result;
+  --valueTop_;
+}
+
+void Evaluator::OperateOnOneValue(int code) {
+  NameStep(state_.ErrorMessage, code);
+  PopOperator();
+  // With an empty value stack the step works on slot 0.
+  double& x = valueStack_[valueTop_];
+  const bool solving = state_.Mode == EvaluationMode::Solve;
+  static const double kLn10 = std::log(10.0);
+  switch (code) {
+    case kOpPh:
+      if (solving && x <= 0) x = kSolveSubstitute;
+      x = -Logarithm(x) / kLn10;
+      break;
+    case kOpLog:
+      if (solving && x <= 0) x = kSolveSubstitute;
+      x = Logarithm(x) / kLn10;
+      break;
+    case kOpLn:
+      if (solving && x <= 0) x = kSolveSubstitute;
+      x = Logarithm(x);
+      break;
+    case kOpExp: x = RequireFinite(std::exp(x)); break;
+    case kOpSqrt:
+      if (solving && x < 0) x = kSolveSubstitute;
+      if (x < 0) Fail(text::kFaultInvalidArgument);
+      x = std::sqrt(x);
+      break;
+    case kOpMemory: {
+      const double number = std::floor(x);
+      if (!(number >= 0 && number <= kMaxMemories)) Fail(text::kFaultMemoryOutOfRange);
+      x = memories_[static_cast<std::size_t>(number)];
+      break;
+    }
+    case kOpUnaryMinus: x = -x; break;
+    case kOpFactorial: x = Factorial(x); break;
+    default: break;  // "(", "=", "%", the sentinel, and a binary operator short of a value
+  }
+}
+
+// x! multiplied down from x - 1 to 2; a negative whole number is returned unchanged. The product
+// is checked at every factor, so a huge argument fails at the first overflow instead of running
+// through all its factors.
+double Evaluator::Factorial(double x) const {
+  if (!IsWhole(x)) Fail(text::kFaultInvalidArgument);
+  if (x == 0) x = 1;
+  for (double factor = x - 1; factor >= 2; factor -= 1) {
+    x *= factor;
+    if (!std::isfinite(x)) Fail(text::kFaultOverflow);
+  }
+  return x;
+}
+
+}  // namespace torvane

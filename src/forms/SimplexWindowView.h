@@ -1,0 +1,26 @@
+#pragma once
+// The controls of the Simplex Calculation window as the logic sees them.
+
+#include "forms/Controls.h"
+
+namespace torvane {
+
+class SimplexWindowView {
+ public:
+  virtual ~SimplexWindowView() = default;
+  virtual Label& label_formula() = 0;
+  virtual TextBox& entry_x0() = 0;
+  virtual TextBox& entry_xinit() = 0;
+  virtual Label& label_x() = 0;
+  virtual Label& label_error() = 0;
+  virtual Label& label_step() = 0;
+  virtual Button& cmd_ok() = 0;
+  virtual Button& cmd_cancel() = 0;
+  virtual Button& cmd_save() = 0;
+  // The control that has the focus, nullptr when none has it.
+  virtual const Control* FocusedControl() const = 0;
+  // Closes (unloads) the window.
+  virtual void Close() = 0;
+};
+
+}  // namespace torvane

@@ -1,0 +1,66 @@
+#include "text/QueryString.h"
+
+#include "text/ReplaceAll.h"
+#include "text/TextBasics.h"
+
+namespace torvane {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+void DecodePercentEscapes(std::string& text) {
+  std::size_t i = text.find('%');
+  // At least two characters must follow the "%".
+  while (i != std::string::npos && i + 2 < text.size()) {
+    int high = HexValue(text[i + 1]);
+    int low = HexValue(text[i + 2]);
+    if (low < 0) {
+      // A single hex digit: "%4G" is the character 4, the G is dropped with it.
+      low = high;
+      high = -1;
+    }
+    if (low >= 0) {
+      const int code = 16 * (high < 0 ? 0 : high) + low;
+      if (code > 0) text.replace(i, 3, 1, static_cast<char>(code));
+    }
+    // A "%" produced by decoding (%25) is not decoded again.
+    i = text.find('%', i + 1);
+  }
+}
+
+}  // namespace
+
+std::string DecodeQueryString(std::string_view raw) {
+  std::string text(raw);
+  ReplaceAll(text, "+", " ");
+  ReplaceAll(text, "?", "?&");
+  ReplaceAll(text, "HTTP", "&HTTP=");
+  DecodePercentEscapes(text);
+  ReplaceAll(text, "&", std::string_view("\0", 1));
+  ReplaceAll(text, kCrLf, std::string_view("\0", 1));
+  return text;
+}
+
+std::string GetQueryValue(std::string_view fields, std::string_view name) {
+  std::string wrapped;
+  wrapped.reserve(fields.size() + 2);
+  wrapped.push_back(kListSeparator);
+  wrapped.append(fields);
+  wrapped.push_back(kListSeparator);
+  std::string key;
+  key.push_back(kListSeparator);
+  key.append(name);
+  key.push_back('=');
+  const std::size_t at = wrapped.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t valueStart = at + key.size();
+  const std::size_t end = wrapped.find(kListSeparator, valueStart);
+  return std::string(TrimBlanks(std::string_view(wrapped).substr(valueStart, end - valueStart)));
+}
+
+}  // namespace torvane

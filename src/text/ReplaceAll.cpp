@@ -1,0 +1,61 @@
+#include "text/ReplaceAll.h"
+
+#include <algorithm>
+
+namespace torvane {
+namespace {
+
+// Guards against rewriting that never settles (a replacement that keeps forming new
+// occurrences); far beyond any text this program handles.
+constexpr std::size_t kMaxTextLength = std::size_t{1} << 24;
+constexpr std::size_t kMaxReplacements = std::size_t{1} << 24;
+
+void ReplaceRepeatedly(std::string& text, std::string_view search, std::string_view replacement) {
+  // The text before a replaced occurrence held no occurrence, so a new one can start at the
+  // earliest where it would overlap the replacement: resuming there finds exactly what a search
+  // from the beginning would.
+  std::size_t from = 0;
+  std::size_t replacements = 0;
+  while (true) {
+    const std::size_t at = text.find(search, from);
+    if (at == std::string::npos) return;
+    text.replace(at, search.size(), replacement);
+    if (++replacements > kMaxReplacements || text.size() > kMaxTextLength) return;
+    from = at >= search.size() - 1 ? at - (search.size() - 1) : 0;
+  }
+}
+
+void ReplaceEachOnce(std::string& text, std::string_view search, std::string_view replacement) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = text.find(search, from);
+    if (at == std::string::npos) break;
+    result.append(text, from, at - from);
+    result.append(replacement);
+    from = at + search.size();
+  }
+  result.append(text, from, std::string::npos);
+  text = std::move(result);
+}
+
+}  // namespace
+
+void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement) {
+  if (search.empty()) return;
+  if (replacement.find(search) != std::string_view::npos) {
+    const std::string_view marker(&kReplaceMarker, 1);
+    if (search == marker) {
+      // The marker cannot stand in for itself: one pass gives the intended result.
+      ReplaceEachOnce(text, search, replacement);
+      return;
+    }
+    ReplaceAll(text, search, marker);
+    ReplaceEachOnce(text, marker, replacement);
+    return;
+  }
+  ReplaceRepeatedly(text, search, replacement);
+}
+
+}  // namespace torvane
