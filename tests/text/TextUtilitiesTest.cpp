@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "text/EscapeHtml.h"
+#include "text/QueryString.h"
+#include "text/ReplaceAll.h"
+#include "text/Template.h"
+
+namespace torvane {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Replaced(std::string text, std::string_view search, std::string_view replacement) {
+  ReplaceAll(text, search, replacement);
+  return text;
+}
+
+TEST(ReplaceAll, Cases) {
+  const struct {
+    std::string text, search, replacement, expected;
+  } cases[] = {
+      // the replacement contains the search text: each occurrence once
+      {"a&b&c", "&", "&amp", "a&ampb&ampc"},
+      {"??", "?", "?&", "?&?&"},
+      // otherwise repeated from the start: formed occurrences are replaced too
+      {"a     b", "  ", " ", "a b"},
+      {"aaab", "ab", "b", "b"},
+      {"abc", "", "x", "abc"},
+      {"abc", "x", "y", "abc"},
+      {"abcabc", "b", "B", "aBcaBc"},  // same length: in place
+      {"xyz", "xyz", "", ""},
+      // a marker already in the text becomes the replacement as well
+      {"a\x1F" "b&", "&", "&&", "a&&b&&"},
+      // the marker itself as search text, replacement containing it
+      {"a\x1F" "b", "\x1F", "<\x1F>", "a<\x1F>b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Replaced(c.text, c.search, c.replacement), c.expected) << c.text << " / " << c.search;
+  }
+}
+
+TEST(DecodeQueryString, FieldsAndEscapes) {
+  EXPECT_EQ(DecodeQueryString("x=1+2%2A3&nsig=4"), "x=1 2*3\0nsig=4"s);
+  EXPECT_EQ(DecodeQueryString("GET /calc?x=1 HTTP/1.1"), "GET /calc?\0x=1 \0HTTP=/1.1"s);
+  const struct {
+    std::string raw, decoded;
+  } escapes[] = {
+      {"%40", "@"},   {"%20", " "},      {"%0A", "\n"},  {"%2a", "*"}, {"%00", "%00"},
+      {"ab%4", "ab%4"}, {"%4G", "\x04"}, {"%GG", "%GG"}, {"%2541", "%41"},
+      {"%26", "\0"s}, {"a%0D%0Ab", "a\0b"s}, {"%", "%"},   {"%C3%A9", "\xC3\xA9"},
+  };
+  for (const auto& c : escapes) EXPECT_EQ(DecodeQueryString(c.raw), c.decoded) << c.raw;
+}
+
+TEST(GetQueryValue, FirstFieldOfThatExactName) {
+  const std::string fields = "a=1\0ab= 2 \0ab=3\0flag"s;
+  EXPECT_EQ(GetQueryValue(fields, "ab"), "2");
+  EXPECT_EQ(GetQueryValue(fields, "a"), "1");
+  EXPECT_EQ(GetQueryValue(fields, "A"), "");
+  EXPECT_EQ(GetQueryValue(fields, "flag"), "");  // named without "="
+  EXPECT_EQ(GetQueryValue(fields, "missing"), "");
+  EXPECT_EQ(GetQueryValue(DecodeQueryString("x=1+2%2A3&nsig=4"), "nsig"), "4");
+}
+
+TEST(EscapeHtml, WritesStandardEntities) {
+  std::string text = " a<b & c ";
+  EscapeHtml(text);
+  EXPECT_EQ(text, "a&lt;b &amp; c");
+  text = "say \"5>4\"";
+  EscapeHtml(text);
+  EXPECT_EQ(text, "say &quot;5&gt;4&quot;");
+  text = "&lt;";
+  EscapeHtml(text);
+  EXPECT_EQ(text, "&amp;lt;");
+}
+
+TEST(FillTemplate, QuotesAndMarkers) {
+  EXPECT_EQ(FillTemplate("5<6", " value='%%' size=20 "), "value=\"5&lt;6\" size=20");
+  EXPECT_EQ(FillTemplate("", "value='%%'"), "value=\"%%\"");
+  EXPECT_EQ(FillTemplate("a%%b", "[%%] [%%]"), "[a%%b] [a%%b]");
+}
+
+class FillTemplateFileTest : public testing::Test {
+ protected:
+  std::string Write(const std::string& content) {
+    const std::string path = testing::TempDir() + "/template_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+};
+
+TEST_F(FillTemplateFileTest, FieldsAreInsertedUnescaped) {
+  const std::string path = Write("x=%%x%%, y=%%y%%\r\nsingle %% marker\r\n<b>%%x%%</b>");
+  EXPECT_EQ(FillTemplateFile(path, "x=1<2"s),
+            "x=1<2, y=\r\nsingle %% marker\r\n<b>1<2</b>\r\n");
+}
+
+TEST_F(FillTemplateFileTest, LineEnds) {
+  EXPECT_EQ(FillTemplateFile(Write(""), ""), "\r\n");
+  EXPECT_EQ(FillTemplateFile(Write("a\nb\n"), ""), "a\r\nb\r\n");
+  EXPECT_EQ(FillTemplateFile(Write("a\r\n\r\nb"), ""), "a\r\n\r\nb\r\n");
+}
+
+TEST_F(FillTemplateFileTest, MissingFileGivesNothing) {
+  EXPECT_EQ(FillTemplateFile(testing::TempDir() + "/no/such/file", ""), "");
+}
+
+TEST_F(FillTemplateFileTest, InsertedValuesAreNotSearchedAgain) {
+  const std::string path = Write("%%a%%%%b%%");
+  EXPECT_EQ(FillTemplateFile(path, "a=%%b%%\0b=2"s), "%%b%%2\r\n");
+}
+
+}  // namespace
+}  // namespace torvane
