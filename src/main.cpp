@@ -1,23 +1,72 @@
+// Entry point: picks the mode from the command line. A calculation given on the command line
+// (or "clipboard") is calculated once, without any window, and the program ends.
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
 #include <string>
 
-#include "engine/CalculationFailure.h"
-#include "engine/Evaluator.h"
-#include "engine/NumberText.h"
+#include "config/ProgramFiles.h"
+#include "config/Session.h"
+#include "forms/ConsolePlatform.h"
+#include "forms/MemoryMainWindow.h"
+
+namespace {
+
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+// Prints the memory lines added since the list held `printed` lines, oldest first.
+void PrintNewMemoryLines(const torvane::MemoryListBox& list, std::size_t& printed) {
+  const auto& lines = list.Items();  // newest at the top
+  for (std::size_t i = lines.size() - printed; i-- > 0;) {
+    std::fwrite(lines[i].data(), 1, lines[i].size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  printed = lines.size();
+  std::fflush(stdout);
+}
+
+bool Failed(const torvane::RunOutcome& outcome) {
+  return outcome.failed || outcome.skippedStatement || outcome.equationFailed;
+}
+
+// Until the desktop window is there, the interactive mode reads entry lines from the terminal.
+int RunConsole(torvane::Session& session, torvane::MemoryMainWindow& window) {
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  std::size_t printed = window.memories().Items().size();
+  std::string line;
+  if (terminal) std::fputs("torvane> ", stdout), std::fflush(stdout);
+  while (std::getline(std::cin, line)) {
+    window.entryline().SetText(line);
+    session.driver.RunCalculation();
+    PrintNewMemoryLines(window.memories(), printed);
+    if (terminal) std::fputs("torvane> ", stdout), std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  torvane::CalculationState state;
-  torvane::MemoryRegisters memories{};
-  torvane::Evaluator evaluator(state, memories);
-  std::string text;
-  for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
-  state.ExpressionInput = text;
-  try {
-    evaluator.EvaluateExpression();
-  } catch (const torvane::CalculationFailure& failure) {
-    std::fprintf(stderr, "%s\n", state.ErrorMessage.empty() ? failure.what() : state.ErrorMessage.c_str());
-    return 1;
+  const std::string argumentText = ArgumentText(argc, argv);
+  torvane::MemoryMainWindow window;
+  torvane::ConsolePlatform platform;
+  torvane::Session session(
+      torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()), window, platform);
+  const bool done = session.Form_Load(argumentText);
+  if (done) {
+    std::size_t printed = 0;
+    PrintNewMemoryLines(window.memories(), printed);
+    platform.FlushClipboard();
+    return Failed(session.driver.LastOutcome()) ? 1 : 0;
   }
-  std::printf("%s\n", torvane::GeneralNumberText(state.XValue).c_str());
-  return 0;
+  return RunConsole(session, window);
 }

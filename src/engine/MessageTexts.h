@@ -30,6 +30,14 @@ inline constexpr std::string_view kFaultTooManyValues = "too many pending values
 inline constexpr std::string_view kFaultTooManyOperators = "too many pending operators";
 inline constexpr std::string_view kFaultStackBottom = "operator stack exhausted";
 inline constexpr std::string_view kFaultNotANumber = "the value is not a number";
+inline constexpr std::string_view kFaultTooManyCounts =
+    "more than 149 numbers and symbols in one part of the formula";
+inline constexpr std::string_view kFaultAtomicNumberTooLarge =
+    "elements beyond number 255 of the table cannot be used in formulas";
+inline constexpr std::string_view kFaultFormulaTooDeep = "the formula is nested too deeply";
+inline constexpr std::string_view kFaultRadicalsDoNotEnd =
+    "the radicals of the formula expand without end";
+inline constexpr std::string_view kFaultZeroWhole = "the whole formula adds up to 0";
 
 // Driver.
 inline constexpr std::string_view kUnmatchedParentheses = "Unmatched parentheses ()";

@@ -1,0 +1,68 @@
+#pragma once
+// The numbered memories: every result with the formula that produced it, listed newest first,
+// found again by formula, recalled by "M" and its number in expressions.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/CalculationState.h"
+#include "engine/MemoryRegisters.h"
+
+namespace torvane {
+
+class MainWindowView;
+class PlatformServices;
+class SignificantDigits;
+
+class Memories {
+ public:
+  Memories(CalculationState& state, const SignificantDigits& digits, MainWindowView& window,
+           PlatformServices& platform)
+      : state_(state), digits_(digits), window_(window), platform_(platform) {}
+
+  const MemoryRegisters& Values() const { return values_; }
+  double Value(int number) const { return values_.at(static_cast<std::size_t>(number)); }
+  const std::string& Formula(int number) const {
+    return formulas_.at(static_cast<std::size_t>(number));
+  }
+  int MemoryCount() const { return memoryCount_; }
+  // Reset and the request link set the count directly.
+  void SetMemoryCount(int count) { memoryCount_ = count; }
+  int MemorySearchStart() const { return memorySearchStart_; }
+  void SetMemorySearchStart(int start) { memorySearchStart_ = start; }
+
+  // Stores the next memory (after memory 1000 the numbering starts again at 1) and lists it at
+  // the top as "M" n ": " value TAB formula. With echo it also goes into the entry line and the
+  // clipboard.
+  void AddMemory(double value, std::string_view formula, bool echo);
+  // The same for a numeric text; a text that is no number fails the calculation.
+  void AddMemory(std::string_view valueText, std::string_view formula, bool echo);
+
+  // The first memory from MemorySearchStart up to MemoryCount whose formula is text (exact case),
+  // 0 when there is none.
+  int FindMemoryByFormula(std::string_view text) const;
+
+  // Puts text into the clipboard and shows it in lblClip; nothing at all in QuietMode.
+  void CopyToClipboard(std::string_view text);
+  void ScrollMemoriesToTop();
+
+  void memories_Click();
+  void memories_DblClick();
+  // Replaces the entry line's selection by "(" + the selected memory's name + ")".
+  void InsertMemoryReference();
+  // Puts the selected memory's formula into the entry line, selected.
+  void RecallMemoryFormula();
+
+ private:
+  CalculationState& state_;
+  const SignificantDigits& digits_;
+  MainWindowView& window_;
+  PlatformServices& platform_;
+  MemoryRegisters values_{};
+  std::array<std::string, kMaxMemories + 1> formulas_;
+  int memoryCount_ = 0;
+  int memorySearchStart_ = 0;
+};
+
+}  // namespace torvane

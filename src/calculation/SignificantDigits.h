@@ -1,0 +1,42 @@
+#pragma once
+// The display precision of results: every result is held as a full double, only its text is cut
+// to the chosen number of significant digits.
+
+#include <string>
+
+namespace torvane {
+
+class SignificantDigits {
+ public:
+  int Digits() const { return digits_; }
+  // Call BuildSignificantFormat afterwards.
+  void SetDigits(int digits) { digits_ = digits; }
+  const std::string& Format() const { return format_; }
+
+  // Reduces the digits to their remainder modulo 10 and derives the pattern: "" for all digits,
+  // else "0." with n - 1 zeros and "E+0" (0.E+0 for one digit, 0.00E+0 for three).
+  void BuildSignificantFormat();
+
+  // The text of x under the current setting. All digits: the general text form. Otherwise n
+  // significant digits, in fixed point when the decimal exponent e satisfies |e| < n and
+  // e >= -2 (so with 4 or more digits 0.001234 still shows as 1.234E-3), else in the form
+  // 1.23E+3. Rounding is half away from zero on the value's 15-digit decimal form, so 2.675 shows
+  // as 2.68 as on a hand calculator, not 2.67 as its binary value would round.
+  std::string FormatSignificant(double x) const;
+
+  struct Saved {
+    int digits;
+    std::string format;
+  };
+  Saved Save() const { return {digits_, format_}; }
+  void Restore(const Saved& saved) {
+    digits_ = saved.digits;
+    format_ = saved.format;
+  }
+
+ private:
+  int digits_ = 0;
+  std::string format_;
+};
+
+}  // namespace torvane

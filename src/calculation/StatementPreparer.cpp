@@ -1,0 +1,236 @@
+#include "calculation/StatementPreparer.h"
+
+#include <algorithm>
+
+#include "calculation/Memories.h"
+#include "chemistry/FormulaParser.h"
+#include "engine/CalculationFailure.h"
+#include "engine/MessageTexts.h"
+#include "engine/SupportRoutines.h"
+#include "forms/PlatformServices.h"
+#include "lists/DataLists.h"
+#include "text/ReplaceAll.h"
+#include "text/TextBasics.h"
+
+namespace torvane {
+namespace {
+
+// Every letter but M (memories) and X (the variable): a statement holding one is taken for a
+// chemical formula unless a marker says otherwise.
+constexpr std::string_view kFormulaLetters = "ABCDEFGHIJKLNOPQRSTUVWYZ";
+// Texts that make a statement a calculation; exact case, so Log or PH stay formula letters.
+constexpr std::string_view kCalculationMarkers[] = {"=",  "LOG", "pH",  "log", "LN", "ln", "SQR",
+                                                    "sqr", "EXP", "exp", "MW",  "mw", "%"};
+// Constants may refer to other constants; a chain this long is taken for one that refers to
+// itself.
+constexpr int kMaxConstantPasses = 100;
+constexpr std::size_t kMaxExpandedLength = 100000;
+
+bool HoldsFormulaLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return kFormulaLetters.find(UpperAscii(c)) != std::string_view::npos;
+  });
+}
+
+bool IsMemoryRecall(std::string_view text) {
+  if (text.empty() || (text[0] != 'M' && text[0] != 'm')) return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Replaces the occurrences of upperName in text, compared upper-cased, searching again from the
+// start after each replacement.
+void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::string_view replacement) {
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = UpperCase(text).find(upperName, from);
+    if (at == std::string::npos) return;
+    text.replace(at, upperName.size(), replacement);
+    // The text before at held no occurrence, so one can only start where it overlaps the
+    // replacement.
+    from = at >= upperName.size() - 1 ? at - (upperName.size() - 1) : 0;
+    if (text.size() > kMaxExpandedLength) {
+      throw CalculationFailure(text::ConstantRefersToItself(upperName));
+    }
+  }
+}
+
+}  // namespace
+
+void StatementPreparer::PrepareStatement() {
+  Classify();
+  const std::string savedStatementText = state_.StatementText;
+  if (!ReplaceConstants()) return;
+  for (std::string_view marker : kCalculationMarkers) {
+    if (Contains(state_.ExpressionText, marker)) state_.Kind = EntryKind::Calc;
+  }
+  ReplaceMolarMasses();
+  ReplacePercentages(true);
+  ReplacePercentages(false);
+  state_.StatementText = savedStatementText;
+  // Inserted constant values can leave a "formula" of digits, signs and brackets only, which has
+  // no mass: it is an expression. (The empty statement stays a formula, of mass 0.)
+  if (state_.Kind == EntryKind::Form && !state_.ExpressionText.empty() &&
+      !HoldsFormulaLetter(state_.ExpressionText)) {
+    state_.Kind = EntryKind::Calc;
+  }
+}
+
+void StatementPreparer::Classify() {
+  const std::string& text = state_.ExpressionText;
+  state_.Kind = text.empty() ? EntryKind::Form : EntryKind::Calc;
+  if (HoldsFormulaLetter(text)) state_.Kind = EntryKind::Form;
+  if (IsMemoryRecall(text)) state_.Kind = EntryKind::Mem;
+}
+
+// False when a constant could not be resolved: the statement is then skipped.
+bool StatementPreparer::ReplaceConstants() {
+  std::string& text = state_.ExpressionText;
+  for (int pass = 0;; ++pass) {
+    const std::string upper = UpperCase(text);
+    const std::size_t open = upper.find('<');
+    if (open == std::string::npos) return true;
+    const std::size_t close = upper.find('>', open);
+    if (close == std::string::npos) {
+      // Only an inserted value can bring a "<" without its ">" (the typed line is checked).
+      state_.ErrorMessage = text::kUnmatchedConstantBrackets;
+      throw CalculationFailure(state_.ErrorMessage);
+    }
+    const std::string name = upper.substr(open, close - open + 1);
+    if (pass >= kMaxConstantPasses) throw CalculationFailure(text::ConstantRefersToItself(name));
+    int memoryIndex = 0;
+    const std::string value = lists_.ResolveConstant(name, memoryIndex);
+    if (value.empty()) {
+      if (!state_.QuietMode) {
+        platform_.ShowMessage(text::ConstantNotFound(name), MessageIcon::None, kProgramTitle);
+      }
+      state_.Kind = EntryKind::Error;
+      return false;
+    }
+    if (Contains(UpperCase(value), name)) throw CalculationFailure(text::ConstantRefersToItself(name));
+    std::string replacement;
+    if (memoryIndex == 0 && IsNumber(value)) {
+      AddConstantMemory(name, value);
+      replacement = " (M" + std::to_string(memories_.MemoryCount()) + ")";
+      state_.Kind = EntryKind::Calc;
+    } else {
+      replacement = " (" + value + ")";
+    }
+    ReplaceIgnoringCase(text, name, replacement);
+    state_.LastPreparedMemory = memories_.MemoryCount();
+  }
+}
+
+std::size_t StatementPreparer::ClosingParenthesis(std::size_t open) const {
+  const std::string& text = state_.ExpressionText;
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) return i;
+  }
+  state_.ErrorMessage = text::kUnclosedParentheses;
+  throw CalculationFailure(state_.ErrorMessage);
+}
+
+void StatementPreparer::ReplaceMolarMasses() {
+  std::string& text = state_.ExpressionText;
+  for (std::size_t at = UpperCase(text).find("MW("); at != std::string::npos;
+       at = UpperCase(text).find("MW(")) {
+    const std::size_t open = at + 2;
+    const std::size_t close = ClosingParenthesis(open);
+    const std::string formula = text.substr(open + 1, close - open - 1);
+    state_.StatementText = formula;
+    state_.FormulaText = formula;
+    state_.Kind = EntryKind::Form;
+    int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
+    if (k == 0) {
+      AddMolarMassMemory(formulas_.MolarMass(state_.FormulaText));
+      k = memories_.MemoryCount();
+    }
+    // "M", a blank and the number, padded so that a digit after the request stays apart.
+    const std::size_t length = close - at + 1;
+    text.replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
+    state_.Kind = EntryKind::Calc;
+    state_.LastPreparedMemory = memories_.MemoryCount();
+  }
+}
+
+void StatementPreparer::ReplacePercentages(bool countAtoms) {
+  std::string& text = state_.ExpressionText;
+  const std::string_view request = countAtoms ? "MOL%(" : "WT%(";
+  formulas_.CountAtomsMode = countAtoms;
+  struct CountModeReset {
+    FormulaParser& formulas;
+    ~CountModeReset() { formulas.CountAtomsMode = false; }
+  } reset{formulas_};
+  while (true) {
+    if (!countAtoms) {
+      if (UpperCase(text).find("%(") == std::string::npos) return;
+      // "%(", "wt%(" and "WT%(" all become "WT%(".
+      ReplaceAll(text, "%(", "WT%(");
+      ReplaceAll(text, "wtWT%(", "WT%(");
+      ReplaceAll(text, "WTWT%(", "WT%(");
+    }
+    const std::size_t at = countAtoms ? UpperCase(text).find(request) : text.find(request);
+    if (at == std::string::npos) return;
+    const std::size_t open = at + request.size() - 1;
+    const std::size_t close = ClosingParenthesis(open);
+    const std::string argument = text.substr(open + 1, close - open - 1);
+    state_.StatementText = argument;
+    state_.FormulaText = argument;
+    state_.Kind = EntryKind::Form;
+    const int k = PercentRequest(argument, countAtoms);
+    const std::size_t length = close - at + 1;
+    const std::string number = std::to_string(k);
+    text.replace(at, length,
+                 countAtoms ? " M " + number + std::string(length - 5, ' ')
+                            : "M " + number + std::string(length - 4, ' '));
+    if (state_.Kind != EntryKind::Done) state_.Kind = EntryKind::Calc;
+    state_.LastPreparedMemory = memories_.MemoryCount();
+  }
+}
+
+// The memory holding the percentage asked for, computed and stored when it is new: "El,f" for one
+// element (symbol of one or two letters), "f" alone for every element of f (kind "Done").
+int StatementPreparer::PercentRequest(const std::string& argument, bool countAtoms) {
+  const std::string lookup = std::string(countAtoms ? "mol%(" : "wt%(") + argument + ")";
+  int k = memories_.FindMemoryByFormula(lookup);
+  if (k != 0) return k;
+  formulas_.PendingSymbol.clear();
+  const std::size_t comma = argument.find(',');
+  if (comma == 1 || comma == 2) {
+    formulas_.PendingSymbol = std::string(1, UpperAscii(argument[0])) +
+                              (comma == 1 ? ' ' : argument[1]);
+    const std::string symbol = formulas_.PendingSymbol;
+    AddPercentMemory(formulas_.ElementPercent(symbol, argument.substr(comma + 1)), argument);
+    k = memories_.MemoryCount();
+  } else if (comma == std::string::npos) {
+    std::string copy = argument;
+    formulas_.MolarMass(copy);
+    const std::string elements = formulas_.FormulaElements();
+    for (std::size_t i = 0; i + 1 < elements.size(); i += 2) {
+      const std::string symbol = elements.substr(i, 2);
+      const double percent = formulas_.ElementPercent(symbol, argument);
+      AddPercentMemory(percent, std::string(TrimTrailingBlanks(symbol)) + "," + argument);
+    }
+    state_.Kind = EntryKind::Done;
+  }
+  return k;
+}
+
+void StatementPreparer::AddConstantMemory(std::string_view name, std::string_view valueText) {
+  memories_.AddMemory(valueText, name, true);
+}
+
+void StatementPreparer::AddMolarMassMemory(double mass) {
+  if (mass == 0) return;
+  state_.StatementText = "MW(" + state_.StatementText + ")";
+  memories_.AddMemory(mass, state_.StatementText, true);
+}
+
+void StatementPreparer::AddPercentMemory(double percent, std::string_view argument) {
+  const std::string formula =
+      std::string(formulas_.CountAtomsMode ? "mol%(" : "wt%(") + std::string(argument) + ")";
+  memories_.AddMemory(percent, formula, true);
+}
+
+}  // namespace torvane

@@ -1,0 +1,34 @@
+#pragma once
+// Element symbols, atomic numbers and atomic weights. The atomic number of an element is its
+// position in the configured table, which lists the elements in periodic-table order.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvane {
+
+class ElementTable {
+ public:
+  // Appends the next element: its key is cut or filled up with blanks to two characters, its
+  // weight is the number at the start of the value (0 = no mass known).
+  void AddElement(std::string_view key, double weight);
+  void Clear();
+
+  // One blank, then the two-character symbol of every element: element n at 1-based characters
+  // 2n and 2n+1.
+  const std::string& ElementSymbols() const { return symbols_; }
+  int Count() const { return static_cast<int>(weights_.size()) - 1; }
+  // Weight of element z (1-based), 0 outside the table.
+  double AtomicWeight(int z) const;
+
+  // The atomic number of a two-character symbol ("C ", "Ca"; exact case), 0 when it is none: the
+  // position of its first occurrence in ElementSymbols divided by 2.
+  int ElementNumber(std::string_view symbol) const;
+
+ private:
+  std::string symbols_ = " ";
+  std::vector<double> weights_ = {0};  // index 0 unused
+};
+
+}  // namespace torvane

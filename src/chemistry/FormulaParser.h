@@ -1,0 +1,84 @@
+#pragma once
+// The chemical formula reader: compiles each component of a formula into a string of one-byte
+// codes (counts, element markers and parentheses) and sums it to a molar mass, an atom count or
+// the share of one element.
+//
+// Encoded component: bytes 0..150 are count indexes into the count texts (0 and 1 mean 1),
+// 151 is "(", 152 is ")", 153 is followed by an atomic number, 255 marks a lone E/e/M/m (the
+// text is then no formula).
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/CalculationState.h"
+
+namespace torvane {
+
+class ElementTable;
+class RadicalDefinitions;
+struct Options;
+
+class FormulaParser {
+ public:
+  static constexpr int kCountIndexLimit = 150;
+  static constexpr int kFormulaDepthLimit = 50;
+  static constexpr char kOpenMarker = static_cast<char>(kCountIndexLimit + 1);
+  static constexpr char kCloseMarker = static_cast<char>(kCountIndexLimit + 2);
+  static constexpr char kElementMarker = static_cast<char>(kCountIndexLimit + 3);
+  static constexpr char kLoneLetterMarker = static_cast<char>(255);
+  static constexpr char kComponentSeparator = '\x01';
+
+  FormulaParser(CalculationState& state, const ElementTable& elements, RadicalDefinitions& radicals,
+                const Options& options)
+      : state_(state), elements_(elements), radicals_(radicals), options_(options) {}
+
+  // Sum over the components of component mass x leading multiplier. Returns 0 at once when the
+  // statement is already known to be a calculation; a character that cannot stand in a formula
+  // (or a lone E, e, M or m) makes it one and ends the reading. On return formula holds the text
+  // not yet read.
+  double MolarMass(std::string& formula);
+
+  // 100 x the element's part of the whole, by mass, or by atoms in atom-counting mode. symbol is
+  // the two-character symbol ("O ", "Na"); one that is no element has a part of 0.
+  double ElementPercent(std::string_view symbol, std::string_view formula);
+
+  // Encodes the first component of formula in place and returns the text after its separator.
+  std::string ParseFormulaComponent(std::string& formula, double& multiplier,
+                                    double& nextMultiplier);
+  // Gives an element followed by a letter or parenthesis (not a number) its count of 1.
+  void InsertUnitCount(std::string& formula, int& position);
+  double FormulaMass(std::string_view encoded);
+  // Resolves the pending symbol ended by the character at 1-based position: 0 when nothing was
+  // pending or it was a lone E/e/M/m, the atomic number of an encoded element, -1 after a radical
+  // was expanded (the next character to read is then the "(" of the inserted formula).
+  int ResolvePendingSymbol(std::string& formula, int& position);
+
+  bool CountAtomsMode = false;
+  std::string PendingSymbol = "  ";
+  // The distinct elements of the last molar mass, two characters each, in order of appearance.
+  const std::string& FormulaElements() const { return formulaElements_; }
+
+ private:
+  void ApplyNumberRule(std::string& formula, int& i, char c, bool& inNumber);
+  int NextCountIndex();
+  bool ExpandRadical(std::string& formula, int& position);
+  double ElementLevel(int z) const;
+
+  CalculationState& state_;
+  const ElementTable& elements_;
+  RadicalDefinitions& radicals_;
+  const Options& options_;
+
+  int pendingNumber_ = 0;
+  std::array<std::string, kCountIndexLimit + 1> countTexts_;
+  int lastCountIndex_ = 1;
+  std::string formulaElements_;
+  bool explicitDotSeparator_ = false;
+  bool dotMayBeSeparator_ = false;
+  bool oneElementOnly_ = false;
+  int selectedElement_ = 0;
+  int radicalExpansions_ = 0;  // in the component being read; bounds self-referring radicals
+};
+
+}  // namespace torvane

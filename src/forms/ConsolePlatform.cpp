@@ -1,0 +1,41 @@
+#include "forms/ConsolePlatform.h"
+
+namespace torvane {
+
+void ConsolePlatform::ShowMessage(std::string_view text, MessageIcon, std::string_view) {
+  ++messagesShown_;
+  std::fwrite(text.data(), 1, text.size(), messages_);
+  std::fputc('\n', messages_);
+  std::fflush(messages_);
+}
+
+bool ConsolePlatform::AskYesNo(std::string_view text, std::string_view title) {
+  ShowMessage(text, MessageIcon::Question, title);
+  return false;
+}
+
+std::string ConsolePlatform::InputBox(std::string_view, std::string_view, std::string_view) {
+  return "";
+}
+
+void ConsolePlatform::ClearClipboard() {
+  clipboard_.clear();
+  clipboardChanged_ = true;
+}
+
+void ConsolePlatform::SetClipboardText(std::string_view text) {
+  clipboard_ = text;
+  clipboardChanged_ = true;
+}
+
+std::string ConsolePlatform::ClipboardText() {
+  return clipboardChanged_ ? clipboard_ : desktop_.Read();
+}
+
+void ConsolePlatform::FlushClipboard() {
+  if (!clipboardChanged_) return;
+  desktop_.Write(clipboard_);
+  clipboardChanged_ = false;
+}
+
+}  // namespace torvane

@@ -1,0 +1,135 @@
+#include "calculation/Memories.h"
+
+#include <gtest/gtest.h>
+
+#include "calculation/SignificantDigits.h"
+#include "engine/CalculationFailure.h"
+#include "forms/MemoryMainWindow.h"
+#include "support/FakePlatform.h"
+
+namespace torvane {
+namespace {
+
+class MemoriesTest : public testing::Test {
+ protected:
+  MemoriesTest() : memories(state, digits, window, platform) {}
+
+  void UseDigits(int n) {
+    digits.SetDigits(n);
+    digits.BuildSignificantFormat();
+  }
+
+  CalculationState state;
+  SignificantDigits digits;
+  MemoryMainWindow window;
+  testing_support::FakePlatform platform;
+  Memories memories;
+};
+
+TEST_F(MemoriesTest, NewestFirstWithEchoIntoEntryLineAndClipboard) {
+  memories.AddMemory(2, "1+1", true);
+  memories.AddMemory(4, "2+2", true);
+  memories.AddMemory(0.5, "1/2", true);
+  const auto& lines = window.memories().Items();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "M3: 0.5\t1/2");
+  EXPECT_EQ(lines[1], "M2: 4\t2+2");
+  EXPECT_EQ(lines[2], "M1: 2\t1+1");
+  EXPECT_EQ(platform.clipboard, "0.5");
+  EXPECT_EQ(window.lblClip().Caption(), "Clipboard now: 0.5");
+  EXPECT_TRUE(window.lblClip().Visible());
+  EXPECT_EQ(window.entryline().Text(), "1/2");
+  EXPECT_EQ(memories.MemoryCount(), 3);
+  EXPECT_EQ(memories.Value(2), 4);
+}
+
+TEST_F(MemoriesTest, DisplayDigitsDoNotChangeTheStoredValue) {
+  UseDigits(3);
+  memories.AddMemory(18.01528, "MW(H2O)", true);
+  EXPECT_EQ(window.memories().Item(0), "M1: 18.0\tMW(H2O)");
+  EXPECT_EQ(platform.clipboard, "18.0");
+  EXPECT_EQ(memories.Value(1), 18.01528);
+}
+
+TEST_F(MemoriesTest, WithoutEchoOnlyTheListChanges) {
+  window.entryline().SetText("typed");
+  memories.AddMemory(5, "f", false);
+  EXPECT_EQ(window.memories().ListCount(), 1);
+  EXPECT_EQ(window.entryline().Text(), "typed");
+  EXPECT_EQ(platform.clipboard, "");
+}
+
+TEST_F(MemoriesTest, QuietModeLeavesTheClipboardAlone) {
+  state.QuietMode = true;
+  platform.clipboard = "before";
+  memories.AddMemory(5, "f", true);
+  EXPECT_EQ(platform.clipboard, "before");
+  EXPECT_FALSE(window.lblClip().Visible());
+  EXPECT_EQ(window.memories().ListCount(), 1);
+}
+
+TEST_F(MemoriesTest, NumberingWrapsAfterOneThousand) {
+  for (int i = 1; i <= 1000; ++i) memories.AddMemory(i, "v" + std::to_string(i), false);
+  memories.AddMemory(-1, "again", false);
+  EXPECT_EQ(memories.MemoryCount(), 1);
+  EXPECT_EQ(memories.Value(1), -1);
+  EXPECT_EQ(window.memories().Item(0), "M1: -1\tagain");
+  EXPECT_EQ(window.memories().Item(1000), "M1: 1\tv1");  // the old line stays
+  EXPECT_EQ(memories.FindMemoryByFormula("v500"), 0) << "the scan runs upwards only";
+}
+
+TEST_F(MemoriesTest, NumericTextsAreStoredAndOthersFail) {
+  memories.AddMemory(std::string_view(" 6.02E+23"), "<NA>", false);
+  EXPECT_EQ(memories.Value(1), 6.02e23);
+  EXPECT_THROW(memories.AddMemory(std::string_view("abc"), "<Q>", false), CalculationFailure);
+  EXPECT_EQ(memories.MemoryCount(), 1);
+}
+
+TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {
+  memories.AddMemory(1, "MW(H2O)", false);
+  memories.AddMemory(2, "mw(H2O)", false);
+  memories.AddMemory(3, "MW(H2O)", false);
+  EXPECT_EQ(memories.FindMemoryByFormula("MW(H2O)"), 1);
+  EXPECT_EQ(memories.FindMemoryByFormula("mw(H2O)"), 2);
+  EXPECT_EQ(memories.FindMemoryByFormula("MW(CO2)"), 0);
+  memories.SetMemorySearchStart(2);
+  EXPECT_EQ(memories.FindMemoryByFormula("MW(H2O)"), 3);
+}
+
+TEST_F(MemoriesTest, ClickInsertsAReferenceAtTheSelection) {
+  memories.AddMemory(1, "a", false);
+  memories.AddMemory(2, "b", false);
+  auto& entry = window.entryline();
+  entry.SetText("2*");
+  entry.SetSelStart(2);
+  window.memories().SetListIndex(0);  // the line of M2
+  memories.memories_Click();
+  EXPECT_EQ(entry.Text(), "2*(M2)");
+  EXPECT_EQ(entry.SelStart(), 6);
+
+  entry.SetText("1+2");
+  entry.SetSelStart(0);
+  entry.SetSelLength(3);
+  memories.memories_Click();
+  EXPECT_EQ(entry.Text(), "(M2)");
+
+  window.memories().SetListIndex(-1);
+  memories.memories_Click();
+  EXPECT_EQ(entry.Text(), "(M2)");
+}
+
+TEST_F(MemoriesTest, DoubleClickRecallsTheFormulaSelected) {
+  memories.AddMemory(1, "1+1; 2+2", false);
+  memories.AddMemory(2, "x\ty", false);
+  window.memories().SetListIndex(1);
+  memories.memories_DblClick();
+  EXPECT_EQ(window.entryline().Text(), "1+1; 2+2");
+  EXPECT_EQ(window.entryline().SelStart(), 0);
+  EXPECT_EQ(window.entryline().SelLength(), 8);
+  window.memories().SetListIndex(0);
+  memories.memories_DblClick();
+  EXPECT_EQ(window.entryline().Text(), "x\ty") << "everything after the first Tab";
+}
+
+}  // namespace
+}  // namespace torvane
