@@ -177,6 +177,13 @@ std::string_view IniDocument::Ending() const {
   return crLf_ ? "\r\n" : "\n";
 }
 
+// What must come first when appending after line: nothing when it has its line end already. A
+// lone CR at its end would merge with a plain LF into a CR LF and be lost from the line's text.
+std::string_view IniDocument::EndingToAddAfter(std::size_t lineNumber) const {
+  if (lines_[lineNumber].endingLength > 0) return "";
+  return LineText(lineNumber).ends_with('\r') ? "\r\n" : Ending();
+}
+
 std::size_t IniDocument::Offset(std::string_view part) const {
   return static_cast<std::size_t>(part.data() - text_->data());
 }
@@ -205,9 +212,9 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
   const std::string newLine = std::string(key) + "=" + std::string(value) + ending;
   const std::size_t found = FindSection(section);
   if (found == kNone) {
-    const bool needsEnding = !lines_.empty() && lines_.back().endingLength == 0;
     const std::string header = "[" + std::string(section) + "]" + ending;
-    Splice(text_->size(), text_->size(), (needsEnding ? ending : "") + header + newLine);
+    const std::string_view before = lines_.empty() ? "" : EndingToAddAfter(lines_.size() - 1);
+    Splice(text_->size(), text_->size(), std::string(before) + header + newLine);
     return true;
   }
   const std::size_t entry = FindKey(found, key);
@@ -216,9 +223,10 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
     Splice(Offset(keys_[entry].value), line.begin + line.length, value);
     return true;
   }
-  const Line& last = lines_[sections_[found].lastNonBlankLine];
+  const std::size_t lastLine = sections_[found].lastNonBlankLine;
+  const Line& last = lines_[lastLine];
   const std::size_t at = last.begin + last.length + last.endingLength;
-  Splice(at, at, (last.endingLength == 0 ? ending : "") + newLine);
+  Splice(at, at, std::string(EndingToAddAfter(lastLine)) + newLine);
   return true;
 }
 

@@ -73,6 +73,7 @@ class IniDocument {
   std::size_t FindKey(std::size_t section, std::string_view name) const;
   std::string_view LineText(std::size_t lineNumber) const;
   std::string_view Ending() const;
+  std::string_view EndingToAddAfter(std::size_t lineNumber) const;
   std::size_t Offset(std::string_view part) const;
   void Splice(std::size_t begin, std::size_t end, std::string_view replacement);
   void RemoveLines(const std::vector<bool>& removed);

@@ -33,6 +33,7 @@ class MemoryMainWindow : public MainWindowView {
   MemoryMenuItem& optCodes() override { return optCodes_; }
   MemoryMenuItem& optRadicals() override { return optRadicals_; }
 
+  const MemoryListBox& memories() const { return memories_; }
   const Control* FocusedControl() const { return focus_.focused; }
 
  private:

@@ -1,0 +1,167 @@
+#include "lists/DataLists.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/DatabaseFixture.h"
+
+namespace torvane {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::DatabaseFixture;
+
+class DataListsTest : public testing::Test {
+ protected:
+  Session& session() { return *fixture.session; }
+  DataLists& lists() { return session().lists; }
+
+  std::string Resolve(const std::string& name) {
+    int memoryIndex = -1;
+    return lists().ResolveConstant(name, memoryIndex);
+  }
+
+  std::vector<std::string> Captions(MemoryMenuItemArray& menu) {
+    std::vector<std::string> captions;
+    for (int index : menu.Indexes()) {
+      if (index > 0) captions.push_back(menu.Item(index).Caption());
+    }
+    return captions;
+  }
+
+  DatabaseFixture fixture;
+};
+
+TEST_F(DataListsTest, MenusHoldTheSubcategories) {
+  EXPECT_THAT(Captions(fixture.window.mnuConst()), ElementsAre("Physical", "Metals", "F(X)"));
+  EXPECT_THAT(Captions(fixture.window.mnuExp()), ElementsAre("Basics"));
+  EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Metals", "Misc"));
+  EXPECT_FALSE(fixture.window.mnuConst().Item(0).Visible());
+  EXPECT_EQ(lists().ConstantsMenuCount(), 3);
+}
+
+TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
+  fixture.directory.Write("TORVANEC.INI", "[Contributed]\nMisc=\n");
+  lists().FillLists();
+  EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Misc"));
+  fixture.directory.Write("TORVANEC.INI", "");
+  lists().FillLists();
+  EXPECT_TRUE(Captions(fixture.window.mnuMore()).empty());
+  EXPECT_EQ(lists().ContributedMenuCount(), 0);
+}
+
+TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
+  const std::string sep(1, '\0');
+  EXPECT_EQ(lists().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" + sep + "Hx" +
+                                       sep + sep + sep + "Cx" + sep + "Na" + sep + sep);
+  EXPECT_EQ(lists().ConstantRadicalsLength(), 19u);
+}
+
+TEST_F(DataListsTest, ResolveConstant) {
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"<NA>", "6.02214076E23"},
+      {"<na>", "6.02214076E23"},
+      {"< N A >", "6.02214076E23"},
+      {"<M1>", "111"},       // prefix M of Metals: 1 in Metals
+      {"<MFE>", "55.845"},
+      {"<MZZ>", ""},         // the first matching prefix ends the walk
+      {"<MASS>", "42"},      // contributed, prefix-less
+      {"<MX1>", "77"},       // contributed, prefix MX, though the main prefix M matched first
+      {"<SQ(X)>", "X^2"},    // functions of X only among the functions of X
+      {"<CTOK(X)>", "X+273.15"},
+      {"<R(X)>", ""},
+      {"<Q>", ""},
+      {"<>", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Resolve(c.name), c.value) << c.name;
+  EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
+}
+
+TEST_F(DataListsTest, AMemoryOfThatFormulaWins) {
+  session().memories.AddMemory(7, "<NA>", false);
+  session().memories.AddMemory(-2, "<Q>", false);
+  int index = 0;
+  EXPECT_EQ(lists().ResolveConstant("<NA>", index), " 7");
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(lists().ResolveConstant("<q>", index), "-2");
+  EXPECT_EQ(index, 2);
+}
+
+TEST_F(DataListsTest, PrefixlessSubcategoryFirstThenPrefix) {
+  // With a prefix-less subcategory listed first, M1 is looked up there before the prefix applies.
+  fixture.directory.Write("TORVANE.INI", testing_support::SmallDatabase() +
+                                             "[Constants-Physical]\nM1=5\n");
+  EXPECT_EQ(Resolve("<M1>"), "111") << "a second section of the same name is not read";
+  fixture.directory.Write(
+      "TORVANE.INI",
+      "[Constants]\nPhysical=\nMetals=M\n[Constants-Physical]\nM1=5\n[Constants-Metals]\n1=111\n");
+  EXPECT_EQ(Resolve("<M1>"), "5");
+}
+
+TEST_F(DataListsTest, ShowListOfASubcategory) {
+  fixture.window.mnuConst().Item(1).SetCaption("Physical");
+  lists().mnuConst_Click(1);
+  auto& list = fixture.window.lstKey();
+  EXPECT_TRUE(list.Visible());
+  EXPECT_EQ(list.Tag(), "");
+  EXPECT_THAT(list.Items(),
+              ElementsAre("HALF  (brings a parenthesis)", "LOOPA", "LOOPB", "NA  (Avogadro constant)",
+                          "PI", "R  (gas constant)", "SELF", "SUM  (a text value)", "TWICE"))
+      << "sorted; a description equal to the name is not shown";
+  lists().mnuConst_Click(2);
+  EXPECT_EQ(list.Tag(), "M");
+  EXPECT_THAT(list.Items(), ElementsAre("M 1", "M FE  (iron)"));
+  lists().mnuMore_Click(1);
+  EXPECT_EQ(list.Tag(), "MX");
+  EXPECT_THAT(list.Items(), ElementsAre("MX 1"));
+  EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
+}
+
+TEST_F(DataListsTest, ChoosingAConstantInsertsItsName) {
+  lists().mnuConst_Click(2);
+  auto& entry = fixture.window.entryline();
+  entry.SetText("2*x");
+  entry.SetSelStart(2);
+  entry.SetSelLength(1);
+  fixture.window.lstKey().SetListIndex(1);  // M FE  (iron)
+  lists().lstKey_Click();
+  EXPECT_EQ(entry.Text(), "2*<MFE>");
+  EXPECT_EQ(entry.SelStart(), 7);
+  EXPECT_TRUE(entry.HasFocus());
+}
+
+TEST_F(DataListsTest, WithoutAbbreviationsTheValueGoesIn) {
+  session().options.UseAbbreviations = false;
+  lists().mnuMore_Click(2);
+  auto& entry = fixture.window.entryline();
+  entry.SetText("1+");
+  entry.SetSelStart(2);
+  fixture.window.lstKey().SetListIndex(0);
+  lists().lstKey_Click();
+  EXPECT_EQ(entry.Text(), "1+(42)");
+}
+
+TEST_F(DataListsTest, ChoosingAnExampleRunsIt) {
+  lists().mnuExp_Click(1);
+  auto& list = fixture.window.lstKey();
+  EXPECT_THAT(list.Items(), ElementsAre("Sums", "Water  (molar mass of water)"));
+  list.SetListIndex(0);
+  lists().lstKey_Click();
+  EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 4\t2+2", "M3: 4\t1+1; 2+2"));
+  list.SetListIndex(1);
+  lists().lstKey_Click();
+  EXPECT_EQ(fixture.MemoryLines().back(), "M4: 18.015\tMW(H2O)");
+}
+
+TEST_F(DataListsTest, MissingSubcategoryShowsAnEmptyList) {
+  lists().SetList("Constants", "Nothing");
+  lists().ShowList();
+  EXPECT_EQ(fixture.window.lstKey().ListCount(), 0);
+  EXPECT_THAT(fixture.platform.cursorChanges, ElementsAre(true, false));
+}
+
+}  // namespace
+}  // namespace torvane
