@@ -18,7 +18,7 @@ class IniDocument {
   // Value of key in the first section called section (names compared without regard to ASCII
   // letter case); nullopt when the section or key is missing. The value is the text after the
   // first '=' with blanks and tabs at both ends removed. Does not allocate. The view stays valid
-  // until this document (and every copy of it) is changed or destroyed.
+  // until the document is changed or destroyed.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
 
   // Appends the key names of the first section called section, in file order and spelled as in

@@ -1,5 +1,6 @@
 #pragma once
 // The program's INI files on disk: parsed copies cached per path, changes written atomically.
+// One store serves one thread.
 
 #include <sys/stat.h>
 

@@ -147,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AppendsToFirstDuplicateSection", "[s]\na=1\n[s]\nc=9\n", "s", "c", "3",
                 "[s]\na=1\nc=3\n[s]\nc=9\n"},
         SetCase{"AppendsAfterLastLineWithoutEnd", "[s]\na=1", "s", "c", "3", "[s]\na=1\nc=3\n"},
+        // The CR stays part of the line above instead of turning into its line end.
+        SetCase{"AppendsAfterLastLineEndingInCr", "[s]\na=1\r", "s", "c", "3",
+                "[s]\na=1\r\r\nc=3\n"},
         SetCase{"AppendsInCrLfFile", "[s]\r\na=1\r\n", "s", "c", "3", "[s]\r\na=1\r\nc=3\r\n"},
         SetCase{"FirstLineEndDecides", "[s]\na=1\r\n", "s", "c", "3", "[s]\na=1\r\nc=3\n"},
         SetCase{"NewSectionAfterLastLineWithoutEnd", "x\n[s]\na=1", "t", "c", "3",

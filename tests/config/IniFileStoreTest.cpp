@@ -73,7 +73,8 @@ class IniFileStoreTest : public testing::Test {
     folder_ = pattern;
   }
   void TearDown() override {
-    ::chmod(folder_.c_str(), 0700);
+    if (folder_.empty()) return;
+    ::chmod(folder_.c_str(), 0700);  // the read-only case locks it
     std::filesystem::remove_all(folder_);
   }
 

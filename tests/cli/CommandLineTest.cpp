@@ -1,0 +1,139 @@
+// Runs the real executable on a table of entry lines and compares what it prints.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDirectory.h"
+
+extern char** environ;
+
+namespace torvane {
+namespace {
+
+struct GoldenCase {
+  std::string argument;
+  std::string stdoutText;
+  std::string stderrText;
+  int exitStatus = 0;
+  int line = 0;
+};
+
+std::string Unescape(const std::string& text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 't') {
+      result += '\t';
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::vector<GoldenCase> ReadGolden(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<GoldenCase> cases;
+  std::string line;
+  int number = 0;
+  while (std::getline(file, line)) {
+    ++number;
+    if (line.rfind("$ ", 0) == 0) {
+      cases.push_back({line.substr(2), "", "", 0, number});
+    } else if (line.rfind("1| ", 0) == 0 || line == "1|") {
+      cases.back().stdoutText += Unescape(line.size() > 3 ? line.substr(3) : "") + "\n";
+    } else if (line.rfind("2| ", 0) == 0) {
+      cases.back().stderrText += Unescape(line.substr(3)) + "\n";
+    } else if (line.rfind("? ", 0) == 0) {
+      cases.back().exitStatus = std::stoi(line.substr(2));
+    }
+  }
+  return cases;
+}
+
+struct Result {
+  std::string stdoutText, stderrText;
+  int exitStatus = -1;
+};
+
+// Runs the program with TORVANE_HOME at home and no display, so no clipboard tool is used.
+Result RunProgram(const std::vector<std::string>& arguments, const std::string& home) {
+  testing_support::TempDirectory scratch;
+  const std::string out = scratch.File("out"), err = scratch.File("err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> words = {TORVANE_EXECUTABLE};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"TORVANE_HOME=" + home, "PATH=/usr/bin:/bin"};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0 ||
+        entry.rfind("LSAN_", 0) == 0) {
+      environment.push_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  Result result;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.stdoutText = scratch.Read("out");
+  result.stderrText = scratch.Read("err");
+  return result;
+}
+
+const std::string kFixture = std::string(TORVANE_SOURCE_DIR) + "/tests/cli/fixture";
+
+TEST(CommandLine, GoldenEntryLines) {
+  const auto cases = ReadGolden(std::string(TORVANE_SOURCE_DIR) + "/tests/cli/golden.txt");
+  ASSERT_GT(cases.size(), 10u);
+  for (const auto& c : cases) {
+    const Result result = RunProgram({c.argument}, kFixture);
+    EXPECT_EQ(result.stdoutText, c.stdoutText) << "golden.txt:" << c.line << " " << c.argument;
+    EXPECT_EQ(result.stderrText, c.stderrText) << "golden.txt:" << c.line << " " << c.argument;
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << "golden.txt:" << c.line << " " << c.argument;
+  }
+}
+
+TEST(CommandLine, ArgumentsAreJoinedByBlanks) {
+  const Result result = RunProgram({"1+1;", "2", "+", "2"}, kFixture);
+  EXPECT_EQ(result.stdoutText, "M1: 2\t1+1\nM2: 4\t2 + 2\nM3: 4\t1+1; 2 + 2\n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(CommandLine, MissingDatabaseStillCalculates) {
+  testing_support::TempDirectory empty;
+  const Result result = RunProgram({"6*7"}, empty.Path());
+  EXPECT_EQ(result.stdoutText, "M1: 42\t6*7\n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(CommandLine, ShippedDatabaseShowsSixDigits) {
+  const Result result = RunProgram({"MW(CuSO4.5H2O)"}, std::string(TORVANE_SOURCE_DIR) + "/data");
+  EXPECT_EQ(result.stdoutText, "M1: 249.677\tMW(CuSO4.5H2O)\n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace torvane

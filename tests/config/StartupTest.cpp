@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/Session.h"
+#include "support/SessionFixture.h"
+
+namespace torvane {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::SessionFixture;
+
+TEST(ModeOf, ExactCaseSensitiveArguments) {
+  EXPECT_EQ(ModeOf(""), CommandLineMode::Interactive);
+  EXPECT_EQ(ModeOf("DDE"), CommandLineMode::Interactive);
+  EXPECT_EQ(ModeOf("HTML"), CommandLineMode::ReferencePages);
+  EXPECT_EQ(ModeOf("clipboard"), CommandLineMode::CalculateClipboard);
+  EXPECT_EQ(ModeOf("html"), CommandLineMode::CalculateText);
+  EXPECT_EQ(ModeOf("dde"), CommandLineMode::CalculateText);
+  EXPECT_EQ(ModeOf("Clipboard"), CommandLineMode::CalculateText);
+  EXPECT_EQ(ModeOf("1+1"), CommandLineMode::CalculateText);
+}
+
+TEST(LoadConfiguration, OptionsAndElementTable) {
+  SessionFixture fixture(
+      "[Options]\nQUICKURL=..\\pages\\start.htm\nDefault Significant Digits=12 digits\n"
+      "[AtomicWeights]\nH=1.008|Hydrogen\nHelium=4.0026\nX=abc\nC=12.011\n");
+  Session& session = *fixture.session;
+  EXPECT_EQ(session.options.QuickUrl, fixture.directory.Path() + "/..\\pages\\start.htm");
+  EXPECT_EQ(session.digits.Digits(), 2) << "12 read as a number, then modulo 10";
+  EXPECT_EQ(session.digits.Format(), "0.0E+0");
+  EXPECT_EQ(session.elements.ElementSymbols(), " H HeX C ");
+  EXPECT_EQ(session.elements.ElementNumber("C "), 4);
+  EXPECT_EQ(session.elements.AtomicWeight(2), 4.0026);
+  EXPECT_EQ(session.elements.AtomicWeight(3), 0) << "a value that is no number gives no mass";
+  EXPECT_EQ(fixture.window.memories().CurrentTabStops(), (TabStops{70, 75, 80, 85, 90}));
+  EXPECT_TRUE(session.options.QuickSimplex);
+  EXPECT_TRUE(session.options.ExpandRadicals);
+  EXPECT_TRUE(session.options.UseAbbreviations);
+}
+
+TEST(LoadConfiguration, AbsoluteQuickUrlStays) {
+  SessionFixture fixture("[Options]\nQUICKURL=/usr/bin/xdg-open page.htm\n");
+  EXPECT_EQ(fixture.session->options.QuickUrl, "/usr/bin/xdg-open page.htm");
+}
+
+TEST(LoadConfiguration, MissingFilesGiveAnEmptyStart) {
+  testing_support::TempDirectory directory;
+  MemoryMainWindow window;
+  testing_support::FakePlatform platform;
+  Session session(ProgramFiles::In(directory.Path()), window, platform);
+  EXPECT_FALSE(session.Form_Load(""));
+  EXPECT_EQ(session.options.QuickUrl, "");
+  EXPECT_EQ(session.digits.Digits(), 0);
+  EXPECT_EQ(session.elements.Count(), 0);
+  EXPECT_EQ(window.Caption(), " Nerrith 0.1");
+  EXPECT_TRUE(window.mnuConst().Item(0).Visible()) << "the placeholder keeps its design state";
+}
+
+TEST(LoadConfiguration, DamagedFileReadsAsFarAsItCan) {
+  SessionFixture fixture(std::string("\xff\xfe\0garbage\n[AtomicWeights]\nH=1.008\n\x01\x02=\n", 36) +
+                         std::string(5000, '\x7f'));
+  EXPECT_EQ(fixture.session->elements.ElementNumber("H "), 1);
+}
+
+TEST(FormLoad, OneShotCalculatesTheArgument) {
+  SessionFixture fixture(testing_support::kSmallAtomicWeights);
+  fixture.platform.clipboard = "old";
+  EXPECT_TRUE(fixture.session->Form_Load("2*3"));
+  EXPECT_TRUE(fixture.session->state.BatchMode);
+  EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 6\t2*3"));
+  EXPECT_EQ(fixture.platform.clipboard, "6");
+  EXPECT_GE(fixture.platform.clipboardClears, 1);
+}
+
+TEST(FormLoad, ClipboardModeCalculatesTheClipboard) {
+  SessionFixture fixture(testing_support::kSmallAtomicWeights);
+  fixture.platform.clipboard = "H2O; 1+1";
+  EXPECT_TRUE(fixture.session->Form_Load("clipboard"));
+  EXPECT_THAT(fixture.MemoryLines(),
+              ElementsAre("M1: 18.015\tMW(H2O)", "M2: 2\t1+1", "M3: 2\tH2O; 1+1"));
+  EXPECT_EQ(fixture.platform.clipboard, "2");
+}
+
+TEST(FormLoad, InteractiveModesCalculateNothing) {
+  for (const char* argument : {"", "DDE", "HTML"}) {
+    SessionFixture fixture(testing_support::kSmallAtomicWeights);
+    EXPECT_FALSE(fixture.session->Form_Load(argument)) << argument;
+    EXPECT_TRUE(fixture.MemoryLines().empty());
+    EXPECT_FALSE(fixture.session->state.BatchMode);
+  }
+}
+
+}  // namespace
+}  // namespace torvane
