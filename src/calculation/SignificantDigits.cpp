@@ -1,5 +1,6 @@
 #include "calculation/SignificantDigits.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,14 @@ struct DecimalForm {
 // The magnitude rounded to n significant digits, half away from zero, from its 15-digit form.
 DecimalForm RoundToDigits(double magnitude, int n) {
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.14E", magnitude);
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific, 14).ptr;
+  buffer[end - buffer] = '\0';
   DecimalForm form;
-  for (const char* p = buffer; *p != 'E'; ++p) {
+  for (const char* p = buffer; *p != 'e'; ++p) {
     if (*p != '.') form.digits += *p;
   }
-  form.exponent = std::atoi(std::strchr(buffer, 'E') + 1);
+  form.exponent = std::atoi(std::strchr(buffer, 'e') + 1);
   const bool roundUp = form.digits[static_cast<std::size_t>(n)] >= '5';
   form.digits.resize(static_cast<std::size_t>(n));
   if (roundUp) {

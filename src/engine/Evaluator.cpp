@@ -1,5 +1,6 @@
 #include "engine/Evaluator.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -52,47 +53,80 @@ void Evaluator::Prepare() {
   MakeUpperCase(text);
 }
 
+namespace {
+
+// The characters that become operators in the rewrite pass: those of the operator table, and X.
+constexpr std::array<bool, 256> OperatorCharacters() {
+  std::array<bool, 256> table{};
+  for (char c : kOperatorCodes) table[static_cast<unsigned char>(c)] = true;
+  table[static_cast<unsigned char>('X')] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kOperatorCharacter = OperatorCharacters();
+
+bool StartsWith(const std::string& text, std::size_t at, std::string_view word) {
+  return text.compare(at, word.size(), word) == 0;
+}
+
+}  // namespace
+
 // Turns function names and decimal exponents into one-character operators and puts blanks around
-// every operator and every X, so that tokens are separated by blanks.
+// every operator and every X, so that tokens are separated by blanks. The text is read from the
+// left and written anew; function names blank out the letters after their first one ahead of
+// the reading, and inserted text is never read again.
 void Evaluator::RewritePass() {
-  std::string& t = state_.ExpressionText;
+  std::string& in = state_.ExpressionText;
+  std::string& out = rewritten_;
+  out.clear();
   const bool solving = state_.Mode == EvaluationMode::Solve;
-  for (std::size_t p = 0; p < t.size(); ++p) {
-    char c = t[p];
+  int openEquations = 0;
+  for (std::size_t p = 0; p < in.size(); ++p) {
+    char c = in[p];
     if (solving && c == '=') {
       // lhs = rhs is evaluated as ( lhs ) - ( rhs ).
-      t.replace(p, 1, " ) - ( ");
-      t.insert(0, "( ");
-      t.append(" )");
-      p += 8;
-      c = ' ';
+      out.insert(0, "( ");
+      out += " ) - ( ";
+      ++openEquations;
+      continue;
     }
-    if (c == 'E' && t.compare(p, 3, "EXP") != 0) {
+    if (c == 'E' && !StartsWith(in, p, "EXP")) {
       // Every E that does not start EXP is an exponent marker: 1.5E-3 is 1.5 @ 10 ^ -3.
-      t.replace(p, 1, " @ 10 ^ ");
-      p += 7;
-      c = ' ';
+      out += " @ 10 ^ ";
+      continue;
     }
-    if (t.compare(p, 3, "LOG") == 0) {
-      t[p + 1] = t[p + 2] = ' ';
-    } else if (t.compare(p, 2, "LN") == 0) {
-      t[p] = ' ';
-      c = ' ';
-    } else if (t.compare(p, 2, "PH") == 0) {
-      t[p + 1] = ' ';
-    } else if (t.compare(p, 3, "EXP") == 0) {
-      t[p + 1] = t[p + 2] = ' ';
-    } else if (t.compare(p, 4, "SQRT") == 0) {
-      t[p + 1] = t[p + 2] = t[p + 3] = ' ';
-    } else if (t.compare(p, 3, "SQR") == 0) {
-      t[p + 1] = t[p + 2] = ' ';
+    switch (c) {
+      case 'L':
+        if (StartsWith(in, p, "LOG")) {
+          in[p + 1] = in[p + 2] = ' ';
+        } else if (StartsWith(in, p, "LN")) {
+          c = ' ';  // a blank and N remain
+        }
+        break;
+      case 'P':
+        if (StartsWith(in, p, "PH")) in[p + 1] = ' ';
+        break;
+      case 'E':
+        in[p + 1] = in[p + 2] = ' ';  // EXP
+        break;
+      case 'S':
+        if (StartsWith(in, p, "SQRT")) {
+          in[p + 1] = in[p + 2] = in[p + 3] = ' ';
+        } else if (StartsWith(in, p, "SQR")) {
+          in[p + 1] = in[p + 2] = ' ';
+        }
+        break;
+      default: break;
     }
-    if (c != ' ' && (kOperatorCodes.find(c) != std::string_view::npos || c == 'X')) {
-      t.insert(p + 1, 1, ' ');
-      t.insert(p, 1, ' ');
-      p += 2;
+    if (kOperatorCharacter[static_cast<unsigned char>(c)]) {
+      out += ' ';
+      out += c;
+      out += ' ';
+    } else {
+      out += c;
     }
   }
+  for (; openEquations > 0; --openEquations) out += " )";
+  in.swap(out);  // both buffers keep their capacity for the next evaluation
 }
 
 void Evaluator::ReadToken() {

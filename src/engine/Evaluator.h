@@ -5,6 +5,7 @@
 // value slot keeps the last result, so "()" returns it).
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/CalculationState.h"
@@ -74,6 +75,7 @@ class Evaluator {
   // ExpressionText is consumed from the left; the consumed part is dropped when the evaluation
   // ends, so no text is moved while tokens are read.
   std::size_t readPosition_ = 0;
+  std::string rewritten_;  // the rewrite pass's output buffer, kept for its capacity
 };
 
 }  // namespace torvane

@@ -43,6 +43,8 @@ constexpr char CharacterOf(int code) { return kOperatorCodes[code - 1]; }
 // 1-based position of text in kOperatorCodes (its first occurrence), 0 when absent.
 constexpr int OperatorCodeOf(std::string_view text) {
   if (text.empty()) return 0;
+  // Numbers are the common multi-character tokens, and no operator contains a digit.
+  if (text.size() > 1 && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return 0;
   const auto position = kOperatorCodes.find(text);
   return position == std::string_view::npos ? 0 : static_cast<int>(position) + 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // In-memory controls: the windows of the tests and of the one-shot and headless modes.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,11 +97,11 @@ class MemoryListBox : public MemoryControl<ListBox> {
   void SetTag(std::string_view tag) override { tag_ = tag; }
 
   const TabStops& CurrentTabStops() const { return tabStops_; }
-  const std::vector<std::string>& Items() const { return items_; }
+  const std::deque<std::string>& Items() const { return items_; }
 
  private:
   bool sorted_;
-  std::vector<std::string> items_;
+  std::deque<std::string> items_;  // the memories list grows at the top
   int listIndex_ = -1;
   int topIndex_ = 0;
   TabStops tabStops_{};

@@ -8,14 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace torvane::testing_support {
 
 class TempDirectory {
  public:
   TempDirectory() {
-    std::string pattern = testing::TempDir() + "torvane_XXXXXX";
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/torvane_XXXXXX";
     path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TempDirectory() {

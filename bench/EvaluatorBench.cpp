@@ -1,0 +1,39 @@
+// Speed of the expression evaluator on typical entries.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/Evaluator.h"
+
+namespace {
+
+std::string FortyTermSum() {
+  std::string sum = "1";
+  for (int i = 2; i <= 40; ++i) sum += "+" + std::to_string(i);
+  return sum;
+}
+
+const std::string kExpressions[] = {
+    "2*LOG(100)+3^2", "(1+2)*3-4/5", "SQRT(16)+EXP(1)", "1.5E-3*6.02214076E23", "-LOG(1.8E-5)",
+    "5!/(2!*3!)",     FortyTermSum(), "M1*2+M2/3",     "2X^2-3X+1",           "PH 0.001+LN 10",
+};
+
+void BM_EvaluateExpression(benchmark::State& state) {
+  torvane::CalculationState calculation;
+  torvane::MemoryRegisters memories{};
+  memories[1] = 3;
+  memories[2] = 4;
+  torvane::Evaluator evaluator(calculation, memories);
+  calculation.ExpressionInput = kExpressions[state.range(0)];
+  state.SetLabel(calculation.ExpressionInput.substr(0, 24));
+  for (auto _ : state) {
+    calculation.XValue = 1.5;
+    evaluator.EvaluateExpression();
+    benchmark::DoNotOptimize(calculation.XValue);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateExpression)->DenseRange(0, 9);
+
+}  // namespace
