@@ -28,16 +28,23 @@ std::string IniAccess::ReadIniValue(std::string_view section, std::string_view s
                                     std::string_view key, std::string* description) {
   const IniDocument& document = store_.Load(currentIniFile_);
   const auto found = document.Value(SectionName(section, subsection), key);
-  std::string raw(found ? found->substr(0, kValueLimit) : std::string_view());
-  if (raw.find(" (") != std::string::npos) ReplaceAll(raw, " (", "(");
-  const std::size_t bar = raw.find('|');
-  if (bar == std::string::npos) {
-    if (description != nullptr) description->clear();
-    return raw;
+  const std::string_view stored = found ? found->substr(0, kValueLimit) : std::string_view();
+  std::string replaced;
+  std::string_view raw = stored;
+  if (stored.find(" (") != std::string_view::npos) {
+    replaced.assign(stored);
+    ReplaceAll(replaced, " (", "(");
+    raw = replaced;
   }
-  if (description != nullptr) description->assign(TrimBlanks(std::string_view(raw).substr(bar + 1)));
-  raw.resize(bar);
-  return raw;
+  const std::size_t bar = raw.find('|');
+  if (description != nullptr) {
+    if (bar == std::string_view::npos) {
+      description->clear();
+    } else {
+      description->assign(TrimBlanks(raw.substr(bar + 1)));
+    }
+  }
+  return std::string(raw.substr(0, bar));
 }
 
 std::string IniAccess::ReadIniSection(std::string_view section) {

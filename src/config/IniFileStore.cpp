@@ -112,10 +112,14 @@ IniFileStore::Entry IniFileStore::Read(const std::string& path) {
 }
 
 IniFileStore::Entry& IniFileStore::Refresh(const std::string& path) {
+  const auto cached = cache_.find(path);
+  if (cached != cache_.end() && cached->second.trusted && watch_.Unchanged(path)) {
+    return cached->second;
+  }
+  watch_.Watch(path);  // before the file is looked at, so that a change from now on is seen
   struct stat info;
   const bool found = ::stat(path.c_str(), &info) == 0;
   const bool missing = !found && errno == ENOENT;
-  const auto cached = cache_.find(path);
   if (cached != cache_.end() && cached->second.trusted) {
     Identity& identity = cached->second.identity;
     if (found && identity.SameFile(IdentityOf(info))) {

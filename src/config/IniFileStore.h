@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "config/FileChangeWatch.h"
 #include "config/IniDocument.h"
 
 namespace torvane {
@@ -48,6 +49,7 @@ class IniFileStore {
   Entry& Refresh(const std::string& path);
 
   std::unordered_map<std::string, Entry> cache_;
+  FileChangeWatch watch_;  // spares the stat() of an untouched file
 };
 
 }  // namespace torvane

@@ -145,7 +145,7 @@ void SimplexWindow::RunSimplexBatch() {
         state_.Trace->WriteLine("#5,e: " + GeneralNumberText(e1_) + " " + GeneralNumberText(e2_) +
                                 " " + GeneralNumberText(e));
       }
-      if (e < e2_) {
+      if (e <= e2_) {
         // The new point becomes the better one while point 1 stays: the next step goes twice
         // as far.
         x2_ = state_.XValue;

@@ -61,8 +61,10 @@ class SimplexWindow : public ModalWindow {
   const Options& options_;
 
   int iteration_ = -1;  // steps done in this batch; -1 asks for a fresh start
-  double x1_ = 0, e1_ = 0;  // the worse point and its error
-  double x2_ = 0, e2_ = 0;  // the better point and its error
+  // A point not yet evaluated has the worst error there is, so that after a failed start it
+  // never passes for a solution with error 0.
+  double x1_ = 0, e1_ = kNoValue;  // the worse point and its error
+  double x2_ = 0, e2_ = kNoValue;  // the better point and its error
   double lastBatchError_ = kNoValue;
   bool batchFailed_ = false;
   bool saved_ = false;

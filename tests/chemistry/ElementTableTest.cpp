@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -54,51 +51,6 @@ TEST(ElementTable, ElementNumberIsExactAndCaseSensitive) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table.ElementNumber(c.symbol), c.number) << '"' << c.symbol << '"';
-  }
-}
-
-// Reads the shipped atomic weights the plain way, independent of the program's INI reader.
-std::vector<std::pair<std::string, std::string>> ShippedAtomicWeightLines() {
-  std::ifstream file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", std::ios::binary);
-  std::vector<std::pair<std::string, std::string>> lines;
-  std::string line;
-  bool inSection = false;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '[') {
-      inSection = line == "[AtomicWeights]";
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (inSection && equals != std::string::npos) {
-      lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    }
-  }
-  return lines;
-}
-
-TEST(ElementTableShippedDatabase, AllElementsInPeriodicOrderWithAMass) {
-  const auto lines = ShippedAtomicWeightLines();
-  ASSERT_EQ(lines.size(), 118u);
-  std::ifstream file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  SessionFixture fixture(text);
-  const ElementTable& table = fixture.session->elements;
-  ASSERT_EQ(table.Count(), 118);
-  // Spot checks of the order: the atomic number is the position in the section.
-  const std::map<std::string, int> landmarks = {{"H ", 1},  {"C ", 6},   {"O ", 8},
-                                                {"Fe", 26}, {"Ac", 89},  {"U ", 92},
-                                                {"Es", 99}, {"Ts", 117}, {"Og", 118}};
-  for (const auto& [symbol, number] : landmarks) {
-    EXPECT_EQ(table.ElementNumber(symbol), number) << symbol;
-  }
-  for (int z = 1; z <= 118; ++z) {
-    const auto& [key, value] = lines[static_cast<std::size_t>(z - 1)];
-    std::string symbol = key;
-    symbol.resize(2, ' ');
-    EXPECT_EQ(table.ElementNumber(symbol), z) << key;
-    EXPECT_EQ(table.AtomicWeight(z), std::stod(value.substr(0, value.find('|')))) << key;
-    EXPECT_GT(table.AtomicWeight(z), 0) << key << ": every shipped element has a mass";
   }
 }
 

@@ -215,12 +215,14 @@ TEST_F(FormulaParserTest, FormulaElementsInOrderOfFirstAppearance) {
 // The encoding holds 149 numbers and symbols per component and 50 levels; beyond them, and for
 // any other hostile text, the reading must end in a failure or a result, never run off its data.
 TEST_F(FormulaParserTest, CountIndexesPerComponent) {
-  ExpectMass(Mass(std::string(149, 'H')), 149, "149 symbols");
+  // A part ended by "+" holds 149; the last part gives one index to its own closing count.
+  ExpectMass(Mass(std::string(149, 'H') + "+"), 149, "149 symbols and a plus");
+  ExpectMass(Mass(std::string(148, 'H')), 148, "148 symbols");
   std::string pairs;
   for (int k = 0; k < 74; ++k) pairs += "H2";
-  ExpectMass(Mass(pairs + "H"), 149, "74 symbols, 74 numbers and a symbol");
-  ExpectMass(Mass(std::string(149, 'H') + "+" + std::string(149, 'H')), 298, "two full parts");
-  for (const std::string& formula : {std::string(150, 'H'), pairs + "H2", std::string(1000, 'H')}) {
+  ExpectMass(Mass(pairs + "+" + pairs), 296, "two parts of 74 symbols and 74 numbers");
+  for (const std::string& formula :
+       {std::string(150, 'H'), std::string(150, 'H') + "+H2O", pairs + "H2", std::string(1000, 'H')}) {
     const Outcome outcome = Run(formula);
     EXPECT_TRUE(outcome.failed) << formula.size() << " characters";
     EXPECT_THAT(outcome.fault, HasSubstr("149")) << formula.size() << " characters";

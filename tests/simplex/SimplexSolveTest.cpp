@@ -23,7 +23,7 @@ using testing::IsEmpty;
 using testing_support::kSmallAtomicWeights;
 using testing_support::SessionFixture;
 
-// The first two points of every fresh start, from the search's trace.
+// The search's step lines; the first shows the two points it started from.
 class StartRecorder : public DebugSink {
  public:
   void WriteLine(std::string_view line) override {

@@ -313,9 +313,9 @@ TEST_F(SimplexWindowTest, AFailingBatchIsReportedAndCanBeContinued) {
     const char* options;
     const char* message;
   } cases[] = {
-      {"X!=6", "", "factorial error"},                 // at the second starting point
-      {"X^0.5=-1", "", "exponentiation error"},        // at the first step
-      {"X^0.5=1", "x0=4", "exponentiation error"},     // at step 8, once x is below 0
+      {"X!=6", "", "factorial error"},              // at the second starting point
+      {"X^0.5=-1", "", "exponentiation error"},     // at the first step
+      {"X^0.5=1", "x0=4", "exponentiation error"},  // at step 8, once x is below 0
   };
   for (const auto& c : cases) {
     platform.messages.clear();
@@ -329,6 +329,32 @@ TEST_F(SimplexWindowTest, AFailingBatchIsReportedAndCanBeContinued) {
     EXPECT_EQ(view.cmd_ok().Caption(), "Continue") << c.equation;
     EXPECT_TRUE(view.cmd_ok().Visible()) << c.equation;
     EXPECT_EQ(view.label_x().Caption(), "") << "before step 10 no label is written";
+  }
+}
+
+// A start that failed leaves a point never evaluated; Continue must not take it for a solution.
+TEST_F(SimplexWindowTest, ContinueAfterAFailedStartKeepsTheErrorTrue) {
+  const struct {
+    const char* equation;
+    const char* options;
+  } cases[] = {
+      {"X!=6", ""},          // the second starting point fails
+      {"X^0.5=1", "x0=-1"},  // the first one does
+  };
+  for (const auto& c : cases) {
+    MemorySimplexWindow shown;
+    SimplexWindow simplex(state, evaluator, shown, platform, options);
+    state.Mode = EvaluationMode::Solve;
+    state.ExpressionInput = c.equation;
+    simplex.Form_Load(c.equation, c.options);
+    simplex.cmd_ok_Click();
+    ASSERT_TRUE(simplex.BatchFailed()) << c.equation;
+    simplex.cmd_ok_Click();
+    ASSERT_FALSE(simplex.BatchFailed()) << c.equation;
+    const double result = state.XValue;
+    const double error = state.EvaluationError;
+    evaluator.EvaluateExpression();
+    EXPECT_EQ(error, state.EvaluationError) << c.equation << " at x = " << result;
   }
 }
 
