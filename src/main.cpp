@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <iostream>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "config/Session.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
+#include "forms/TraceFileSink.h"
 
 namespace {
 
@@ -61,6 +64,15 @@ int main(int argc, char** argv) {
   torvane::ConsolePlatform platform;
   torvane::Session session(
       torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()), window, platform);
+  // The developer trace of the "testing" switch goes to the file named by TORVANE_TRACE, if any.
+  std::unique_ptr<torvane::TraceFileSink> trace;
+  if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
+    trace = std::make_unique<torvane::TraceFileSink>(tracePath);
+    if (trace->IsOpen()) session.state.Trace = trace.get();
+  }
+  if (torvane::ModeOf(argumentText) == torvane::CommandLineMode::ReferencePages) {
+    std::fputs("torvane: this build does not write the reference pages yet\n", stderr);
+  }
   const bool done = session.Form_Load(argumentText);
   if (done) {
     std::size_t printed = 0;

@@ -227,9 +227,11 @@ void CalculationDriver::AddSummaryMemory(const std::string& line) {
 }
 
 void CalculationDriver::SolveWithSimplex() {
-  // What follows the equation's first comma are the search options, not part of the equation.
+  // What follows an equation's first comma are the search options, not part of the equation.
   std::string options;
-  if (const std::size_t comma = state_.ExpressionInput.find(','); comma != std::string::npos) {
+  if (const std::size_t comma = state_.ExpressionInput.find(',');
+      comma != std::string::npos &&
+      std::string_view(state_.ExpressionInput).substr(0, comma).find('=') != std::string::npos) {
     options = state_.ExpressionInput.substr(comma + 1);
     state_.ExpressionInput.resize(comma);
   }

@@ -173,15 +173,23 @@ void SimplexWindow::RunSimplexBatch() {
     if (converged && !Unattended()) view_.cmd_save().SetFocus();
     lastBatchError_ = state_.EvaluationError;
   } catch (const CalculationFailure& failure) {
-    batchFailed_ = true;
-    ReportEvaluationError(state_, &platform_, failure.Description());
+    FailBatch(failure.Description());
   } catch (const std::exception& failure) {
-    batchFailed_ = true;
-    ReportEvaluationError(state_, &platform_, failure.what());
+    FailBatch(failure.what());
   }
 }
 
+// The batch ends; the result so far is the better point, not the trial value that failed (none
+// when no point was evaluated yet).
+void SimplexWindow::FailBatch(const std::string& description) {
+  batchFailed_ = true;
+  ReportEvaluationError(state_, &platform_, description);
+  state_.XValue = e2_ == kNoValue ? kNoValue : x2_;
+  state_.EvaluationError = e2_;
+}
+
 void SimplexWindow::cmd_save_Click() {
+  if (iteration_ == -1) state_.XValue = kNoValue;  // nothing was searched: there is no result
   saved_ = true;
   closed_ = true;
   view_.Close();

@@ -5,6 +5,7 @@
 // 20 steps. Without the user (batch mode or Quick Simplex) it runs up to three batches on its
 // own and is never shown.
 
+#include <string>
 #include <string_view>
 
 #include "engine/CalculationState.h"
@@ -53,6 +54,7 @@ class SimplexWindow : public ModalWindow {
   void Evaluate();
   void SwapIfBetter();
   void ShowProgress();
+  void FailBatch(const std::string& description);
 
   CalculationState& state_;
   Evaluator& evaluator_;

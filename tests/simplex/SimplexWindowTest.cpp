@@ -333,7 +333,9 @@ TEST_F(SimplexWindowTest, AFailingBatchIsReportedAndCanBeContinued) {
 }
 
 // A start that failed leaves a point never evaluated; Continue must not take it for a solution.
-TEST_F(SimplexWindowTest, ContinueAfterAFailedStartKeepsTheErrorTrue) {
+// A start that fails leaves no point to go on from: Continue and Save give no result, never a
+// point whose error was not computed.
+TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
   const struct {
     const char* equation;
     const char* options;
@@ -349,13 +351,38 @@ TEST_F(SimplexWindowTest, ContinueAfterAFailedStartKeepsTheErrorTrue) {
     simplex.Form_Load(c.equation, c.options);
     simplex.cmd_ok_Click();
     ASSERT_TRUE(simplex.BatchFailed()) << c.equation;
+    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
     simplex.cmd_ok_Click();
-    ASSERT_FALSE(simplex.BatchFailed()) << c.equation;
-    const double result = state.XValue;
-    const double error = state.EvaluationError;
-    evaluator.EvaluateExpression();
-    EXPECT_EQ(error, state.EvaluationError) << c.equation << " at x = " << result;
+    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    simplex.cmd_save_Click();
+    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
   }
+}
+
+// After a failure later in a batch the result is the better point with its own error.
+TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
+  MemorySimplexWindow shown;
+  SimplexWindow simplex(state, evaluator, shown, platform, options);
+  state.Mode = EvaluationMode::Solve;
+  state.ExpressionInput = "X^0.5=1";
+  simplex.Form_Load("X^0.5=1", "x0=4");
+  simplex.cmd_ok_Click();
+  ASSERT_TRUE(simplex.BatchFailed());
+  const double result = state.XValue;
+  const double error = state.EvaluationError;
+  ASSERT_NE(result, kNoValue);
+  EXPECT_GE(result, 0) << "not the negative trial value that failed";
+  evaluator.EvaluateExpression();
+  EXPECT_DOUBLE_EQ(state.EvaluationError, error);
+}
+
+TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
+  MemorySimplexWindow shown;
+  SimplexWindow simplex(state, evaluator, shown, platform, options);
+  state.XValue = 2;
+  simplex.Form_Load("X^2=2", "");
+  simplex.cmd_save_Click();
+  EXPECT_EQ(state.XValue, kNoValue);
 }
 
 }  // namespace
