@@ -1,6 +1,7 @@
 // Runs the real executable on a table of entry lines and compares what it prints.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,7 +67,8 @@ struct Result {
 };
 
 // Runs the program with TORVANE_HOME at home and no display, so no clipboard tool is used.
-Result RunProgram(const std::vector<std::string>& arguments, const std::string& home) {
+Result RunProgram(const std::vector<std::string>& arguments, const std::string& home,
+                  const std::vector<std::string>& extraEnvironment = {}) {
   testing_support::TempDirectory scratch;
   const std::string out = scratch.File("out"), err = scratch.File("err");
   posix_spawn_file_actions_t actions;
@@ -80,6 +82,10 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = {"TORVANE_HOME=" + home, "PATH=/usr/bin:/bin"};
+  for (const auto& entry : extraEnvironment) {
+    if (entry.rfind("PATH=", 0) == 0) environment[1] = entry;
+    else environment.push_back(entry);
+  }
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string entry = *variable;
     if (entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0 ||
@@ -133,6 +139,40 @@ TEST(CommandLine, ShippedDatabaseShowsSixDigits) {
   const Result result = RunProgram({"MW(CuSO4.5H2O)"}, std::string(TORVANE_SOURCE_DIR) + "/data");
   EXPECT_EQ(result.stdoutText, "M1: 249.677\tMW(CuSO4.5H2O)\n");
   EXPECT_EQ(result.exitStatus, 0);
+}
+
+// A stand-in for the desktop's clipboard tool: it keeps what it is given in a file and gives it
+// back when asked.
+class FakeClipboardTool {
+ public:
+  FakeClipboardTool() {
+    tools.Write("xclip",
+                "#!/bin/sh\n"
+                "case \"$*\" in *-out*) cat \"" + tools.File("clipboard") + "\" ;;\n"
+                "*) cat > \"" + tools.File("clipboard") + "\"; echo run >> \"" + tools.File("runs") +
+                    "\" ;; esac\n");
+    ::chmod(tools.File("xclip").c_str(), 0755);
+  }
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=:99", "PATH=" + tools.Path() + ":/usr/bin:/bin"};
+  }
+  testing_support::TempDirectory tools;
+};
+
+TEST(CommandLine, TheLastResultIsLeftInTheDesktopClipboard) {
+  FakeClipboardTool tool;
+  const Result result = RunProgram({"1+1; 2+2"}, kFixture, tool.Environment());
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(tool.tools.Read("clipboard"), "4");
+  EXPECT_EQ(tool.tools.Read("runs"), "run\n") << "the tool is started once, at the end";
+}
+
+TEST(CommandLine, ClipboardModeCalculatesTheClipboardText) {
+  FakeClipboardTool tool;
+  tool.tools.Write("clipboard", "6*7");
+  const Result result = RunProgram({"clipboard"}, kFixture, tool.Environment());
+  EXPECT_EQ(result.stdoutText, "M1: 42\t6*7\n");
+  EXPECT_EQ(tool.tools.Read("clipboard"), "42");
 }
 
 }  // namespace
