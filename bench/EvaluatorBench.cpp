@@ -2,9 +2,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "engine/Evaluator.h"
+
+// Every heap allocation of the benchmark program is counted, to show that an evaluation makes
+// none once its buffers have grown.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -27,11 +44,15 @@ void BM_EvaluateExpression(benchmark::State& state) {
   torvane::Evaluator evaluator(calculation, memories);
   calculation.ExpressionInput = kExpressions[state.range(0)];
   state.SetLabel(calculation.ExpressionInput.substr(0, 24));
+  evaluator.EvaluateExpression();  // grows the working buffers once
+  const long before = allocations.load();
   for (auto _ : state) {
     calculation.XValue = 1.5;
     evaluator.EvaluateExpression();
     benchmark::DoNotOptimize(calculation.XValue);
   }
+  state.counters["allocs_per_eval"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvaluateExpression)->DenseRange(0, 9);

@@ -1,6 +1,7 @@
 #include "engine/Evaluator.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -63,6 +64,29 @@ constexpr std::array<bool, 256> OperatorCharacters() {
   return table;
 }
 constexpr std::array<bool, 256> kOperatorCharacter = OperatorCharacters();
+
+// The number formed by a token's leading characters (0 for an operator or a name), with a short
+// way for the common plain decimal.
+double TokenNumber(std::string_view token) {
+  const char first = token.empty() ? ' ' : token.front();
+  if (!((first >= '0' && first <= '9') || first == '.')) return 0;
+  bool plain = true;
+  bool point = false;
+  for (char c : token) {
+    if (c == '.') {
+      if (point) plain = false;
+      point = true;
+    } else if (c < '0' || c > '9') {
+      plain = false;
+    }
+  }
+  double value = 0;
+  if (plain && token != ".") {
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc() && end == token.data() + token.size()) return value;
+  }
+  return NumberAtStart(token);
+}
 
 bool StartsWith(const std::string& text, std::size_t at, std::string_view word) {
   return text.compare(at, word.size(), word) == 0;
@@ -146,7 +170,7 @@ void Evaluator::ReadToken() {
     currentToken_ = "--";  // no operator: the token counts as a value
     if (Tracing()) TraceLine("value ", GeneralNumberText(tokenValue_));
   } else {
-    tokenValue_ = NumberAtStart(currentToken_);
+    tokenValue_ = TokenNumber(currentToken_);
     if (Tracing()) {
       TraceLine("parsing ", std::string(currentToken_) + " " + GeneralNumberText(tokenValue_));
     }
