@@ -31,8 +31,8 @@ class ShippedProgram {
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
     std::filesystem::copy_file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", folder_ + "/TORVANE.INI");
-    session = std::make_unique<torvane::Session>(torvane::ProgramFiles::In(folder_), window,
-                                                 platform);
+    session =
+        std::make_unique<torvane::Session>(torvane::ProgramFiles::In(folder_), window, platform);
     session->LoadConfiguration();
     session->lists.FillLists();
   }

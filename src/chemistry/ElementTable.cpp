@@ -7,11 +7,13 @@ void ElementTable::AddElement(std::string_view key, double weight) {
   symbol.resize(2, ' ');
   symbols_ += symbol;
   weights_.push_back(weight);
+  Forget();
 }
 
 void ElementTable::Clear() {
   symbols_.assign(1, ' ');
   weights_.assign(1, 0);
+  Forget();
 }
 
 double ElementTable::AtomicWeight(int z) const {
@@ -19,7 +21,24 @@ double ElementTable::AtomicWeight(int z) const {
   return weights_[static_cast<std::size_t>(z)];
 }
 
+int ElementTable::SymbolSlot(std::string_view symbol) {
+  if (symbol.size() != 2) return -1;
+  const char first = symbol[0];
+  const char second = symbol[1];
+  const int row = first == ' ' ? 0 : (first >= 'A' && first <= 'Z') ? first - 'A' + 1 : -1;
+  const int column = second == ' ' ? 0 : (second >= 'a' && second <= 'z') ? second - 'a' + 1 : -1;
+  return row < 0 || column < 0 ? -1 : row * 27 + column;
+}
+
 int ElementTable::ElementNumber(std::string_view symbol) const {
+  const int slot = SymbolSlot(symbol);
+  if (slot < 0) return SearchElementNumber(symbol);
+  int& known = known_[static_cast<std::size_t>(slot)];
+  if (known < 0) known = SearchElementNumber(symbol);
+  return known;
+}
+
+int ElementTable::SearchElementNumber(std::string_view symbol) const {
   if (symbol.empty()) return 0;
   const std::size_t at = symbols_.find(symbol);
   // 1-based position divided by 2, as the symbols are laid out; a match that straddles two

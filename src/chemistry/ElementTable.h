@@ -2,6 +2,7 @@
 // Element symbols, atomic numbers and atomic weights. The atomic number of an element is its
 // position in the configured table, which lists the elements in periodic-table order.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,13 @@ namespace torvane {
 
 class ElementTable {
  public:
+  // Symbols of the shape the formula reader builds (a capital or blank, then a lower-case letter
+  // or blank) have a slot in a table of 27 x 27; any other text has -1.
+  static constexpr int kSymbolSlots = 27 * 27;
+  static int SymbolSlot(std::string_view symbol);
+
+  ElementTable() { Forget(); }
+
   // Appends the next element: its key is cut or filled up with blanks to two characters, its
   // weight is the number at the start of the value (0 = no mass known).
   void AddElement(std::string_view key, double weight);
@@ -27,8 +35,14 @@ class ElementTable {
   int ElementNumber(std::string_view symbol) const;
 
  private:
+  int SearchElementNumber(std::string_view symbol) const;
+  void Forget() const { known_.fill(-1); }
+
   std::string symbols_ = " ";
   std::vector<double> weights_ = {0};  // index 0 unused
+  // Numbers already looked up, by symbol slot (-1 = not yet): the formula reader asks for the
+  // same few symbols again and again.
+  mutable std::array<int, kSymbolSlots> known_;
 };
 
 }  // namespace torvane

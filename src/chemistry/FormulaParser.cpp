@@ -77,7 +77,7 @@ std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& m
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
         InsertUnitCount(formula, i);
-        PendingSymbol = std::string(1, c) + " ";
+        PendingSymbol.assign({c, ' '});
       }
     } else if (c >= 'a' && c <= 'z') {
       // Only two letters are held: a further lower-case letter replaces the second.
@@ -131,7 +131,7 @@ std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& m
   }
   // A number at the start of the component multiplies all of it.
   if (formula.size() >= 2 && Code(formula[1]) <= static_cast<unsigned>(kCountIndexLimit)) {
-    multiplier *= NumberAtStart(countTexts_[Code(formula[1])]);
+    multiplier *= CountValue(Code(formula[1]));
     formula[1] = '\0';
   }
   nextMultiplier = 1;
@@ -170,6 +170,14 @@ void FormulaParser::InsertUnitCount(std::string& formula, int& position) {
   }
 }
 
+double FormulaParser::CountValue(unsigned index) const {
+  const std::string& text = countTexts_[index];
+  // Most counts are a single digit or none at all; only the rest need the full number reading.
+  if (text.empty()) return 0;
+  if (text.size() == 1 && IsDigit(text[0])) return text[0] - '0';
+  return NumberAtStart(text);
+}
+
 int FormulaParser::NextCountIndex() {
   if (lastCountIndex_ >= kCountIndexLimit) Fail(text::kFaultTooManyCounts);
   ++lastCountIndex_;
@@ -205,7 +213,7 @@ double FormulaParser::FormulaMass(std::string_view encoded) {
       level[static_cast<std::size_t>(depth)] = ElementLevel(z);
     } else if (code <= static_cast<unsigned>(kCountIndexLimit)) {
       if (depth > 0) {
-        double n = NumberAtStart(countTexts_[code]);
+        double n = CountValue(code);
         if (n == 0) n = 1;  // H0 counts one hydrogen
         const auto d = static_cast<std::size_t>(depth);
         level[d - 1] += level[d] * n;

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "chemistry/ElementTable.h"
 #include "engine/CalculationState.h"
 
 namespace torvane {
 
-class ElementTable;
 class RadicalDefinitions;
 struct Options;
 
@@ -62,7 +62,11 @@ class FormulaParser {
  private:
   void ApplyNumberRule(std::string& formula, int& i, char c, bool& inNumber);
   int NextCountIndex();
+  // The number at the start of count text index (0 for an empty text).
+  double CountValue(unsigned index) const;
   bool ExpandRadical(std::string& formula, int& position);
+  // Whether some name in keys begins with the pending symbol without its blanks.
+  bool SomeRadicalBegins(const std::string& keys);
   double ElementLevel(int z) const;
 
   CalculationState& state_;
@@ -79,6 +83,13 @@ class FormulaParser {
   bool oneElementOnly_ = false;
   int selectedElement_ = 0;
   int radicalExpansions_ = 0;  // in the component being read; bounds self-referring radicals
+
+  // Per pending symbol, whether a radical name begins with it, while the names stay the same.
+  static constexpr signed char kPrefixUnknown = 0;
+  static constexpr signed char kPrefixBeginsNone = 1;
+  static constexpr signed char kPrefixBegins = 2;
+  std::string radicalKeysSeen_;
+  std::array<signed char, ElementTable::kSymbolSlots> radicalPrefixMemo_{};
 };
 
 }  // namespace torvane

@@ -28,10 +28,36 @@ std::string WithoutBlanks(std::string_view text) {
   return result;
 }
 
+// Position of the separator that begins the first occurrence of separator + text in keys. The
+// search runs on text: a separator stands before every name, so a search on it would stop at each.
+std::size_t FindAfterSeparator(std::string_view keys, std::string_view text) {
+  for (std::size_t at = keys.find(text, 1); at != std::string_view::npos;
+       at = keys.find(text, at + 1)) {
+    if (keys[at - 1] == kListSeparator) return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
+bool FormulaParser::SomeRadicalBegins(const std::string& keys) {
+  if (keys != radicalKeysSeen_) {
+    radicalKeysSeen_ = keys;
+    radicalPrefixMemo_.fill(kPrefixUnknown);
+  }
+  const int slot = ElementTable::SymbolSlot(PendingSymbol);
+  if (slot < 0) return FindAfterSeparator(keys, WithoutBlanks(PendingSymbol)) != std::string::npos;
+  signed char& memo = radicalPrefixMemo_[static_cast<std::size_t>(slot)];
+  if (memo == kPrefixUnknown) {
+    const bool begins = FindAfterSeparator(keys, WithoutBlanks(PendingSymbol)) != std::string::npos;
+    memo = begins ? kPrefixBegins : kPrefixBeginsNone;
+  }
+  return memo == kPrefixBegins;
+}
+
 int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
-  if (PendingSymbol == kNoSymbol) return 0;
+  // Asked at almost every character, mostly with nothing pending.
+  if (PendingSymbol.size() == 2 && PendingSymbol[0] == ' ' && PendingSymbol[1] == ' ') return 0;
   pendingNumber_ = elements_.ElementNumber(PendingSymbol);
   const int result = pendingNumber_;
   if ((options_.ExpandRadicals || pendingNumber_ == 0) && ExpandRadical(formula, position)) {
@@ -65,24 +91,26 @@ int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
 // on; contributed radicals are used only for symbols that are no element.
 bool FormulaParser::ExpandRadical(std::string& formula, int& position) {
   const std::string& keys = radicals_.RadicalKeys();
-  const std::string symbol = WithoutBlanks(PendingSymbol);
-  std::string candidate(1, kListSeparator);
-  candidate += symbol;
-  if (keys.find(candidate) == std::string::npos) return false;  // no name starts like this
-
-  const std::string_view rest = std::string_view(formula).substr(static_cast<std::size_t>(position - 1));
+  if (!SomeRadicalBegins(keys)) return false;  // most symbols begin no name
+  const std::string_view rest =
+      std::string_view(formula).substr(static_cast<std::size_t>(position - 1));
+  std::string name = WithoutBlanks(PendingSymbol);
   std::size_t found = std::string::npos;
   std::size_t matched = 0;
-  for (std::size_t i = 0; i <= rest.size() && found == std::string::npos; ++i) {
-    candidate.resize(1 + symbol.size());
-    candidate.append(rest.substr(0, i));
-    candidate += kListSeparator;
-    found = keys.find(candidate);
-    matched = i;
+  // Shortest name first; once the text read so far begins no name, no longer one can match.
+  for (std::size_t i = 0; FindAfterSeparator(keys, name) != std::string::npos; ++i) {
+    name += kListSeparator;
+    found = FindAfterSeparator(keys, name);
+    name.pop_back();
+    if (found != std::string::npos) {
+      matched = i;
+      break;
+    }
+    if (i == rest.size()) break;
+    name += rest[i];
   }
   if (found == std::string::npos) return false;
 
-  const std::string name = candidate.substr(1, candidate.size() - 2);
   bool read = false;
   std::string value;
   if (found + 1 < radicals_.ConstantRadicalsLength()) {

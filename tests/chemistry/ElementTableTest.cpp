@@ -11,6 +11,7 @@
 #include "engine/CalculationFailure.h"
 #include "engine/CalculationState.h"
 #include "support/SessionFixture.h"
+#include "text/TextBasics.h"
 
 namespace torvane {
 namespace {
@@ -35,6 +36,19 @@ TEST(ElementTable, SymbolsAreCutOrFilledToTwoCharacters) {
   EXPECT_EQ(table.ElementNumber("H "), 0);
 }
 
+TEST(ElementTable, NumbersFollowTheTableAsItChanges) {
+  ElementTable table;
+  table.AddElement("H", 1.008);
+  EXPECT_EQ(table.ElementNumber("He"), 0);
+  table.AddElement("He", 4.0026);
+  EXPECT_EQ(table.ElementNumber("He"), 2) << "a symbol asked for before it was added";
+  table.Clear();
+  EXPECT_EQ(table.ElementNumber("He"), 0);
+  table.AddElement("He", 4.0026);
+  EXPECT_EQ(table.ElementNumber("He"), 1);
+  EXPECT_EQ(table.ElementNumber("H "), 0);
+}
+
 TEST(ElementTable, ElementNumberIsExactAndCaseSensitive) {
   ElementTable table;
   for (const char* key : {"H", "He", "Li", "Be", "B", "C", "N", "O", "Co", "Xa", "Xab"}) {
@@ -44,8 +58,18 @@ TEST(ElementTable, ElementNumberIsExactAndCaseSensitive) {
     const char* symbol;
     int number;
   } cases[] = {
-      {"H ", 1}, {"He", 2}, {"B ", 5}, {"C ", 6}, {"O ", 8}, {"Co", 9},
-      {"CO", 0}, {"co", 0}, {"c ", 0}, {"Ca", 0}, {"  ", 0}, {"", 0},
+      {"H ", 1},
+      {"He", 2},
+      {"B ", 5},
+      {"C ", 6},
+      {"O ", 8},
+      {"Co", 9},
+      {"CO", 0},
+      {"co", 0},
+      {"c ", 0},
+      {"Ca", 0},
+      {"  ", 0},
+      {"", 0},
       // Of two keys with the same first two characters only the first is ever found.
       {"Xa", 10},
   };
@@ -69,7 +93,8 @@ constexpr const char* kResolutionDatabase =
     "Ni=|an empty definition\n"
     "Qq=QqH|refers to itself\n"
     "Qa=Qb|one of a pair that refer to each other\n"
-    "Qb=Qa\n";
+    "Qb=Qa\n"
+    "QOH=Cl|a name that runs on past its symbol\n";
 
 constexpr const char* kResolutionContributions =
     "[Contributed-Radicals]\n"
@@ -121,6 +146,7 @@ TEST_F(ElementSymbolResolution, SymbolsThatAreNoElementFailWithTheirMessage) {
       // A one-letter symbol keeps its filling blank.
       {"Q", "Atomic number for Q  not found."},
       {"QH2", "Atomic number for Q  not found."},
+      {"QO", "Atomic number for Q  not found."},
       // Only two letters are held: the third replaces the second.
       {"Xyz", "Atomic number for Xz not found."},
       {"Hx", "Atomic number for Hx not found."},
@@ -174,6 +200,9 @@ TEST_F(ElementSymbolResolution, RadicalsWithTheOptionOnAndOff) {
       {"Me2O", true, 46},
       // The shortest name wins: EtOH is Et, then oxygen and hydrogen, not He.
       {"EtOH", true, 46},
+      // A name may take in the characters after the symbol.
+      {"QOH", true, 35.5},
+      {"QOH2Na", false, 94},
       // A contributed radical never replaces an element, even with the option on ...
       {"Fe", true, 56},
       {"Fe2O3", true, 160},
@@ -212,6 +241,17 @@ TEST_F(ElementSymbolResolution, RadicalLookupLeavesTheMainFileCurrent) {
   EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
 }
 
+TEST_F(ElementSymbolResolution, RadicalAddedToTheDatabaseIsFoundAfterTheListsAreRebuilt) {
+  EXPECT_EQ(FailureMessage("QwO"), "Atomic number for Qw not found.");
+  EXPECT_DOUBLE_EQ(Mass("Ac"), 43);
+  ASSERT_TRUE(session().ini.WriteIniValue("Constants", "Radicals", "Qw", "H2|new"));
+  const std::string deleteKey(1, kListSeparator);
+  ASSERT_TRUE(session().ini.WriteIniValue("Constants", "Radicals", "Ac", deleteKey));
+  session().lists.FillLists();
+  EXPECT_DOUBLE_EQ(Mass("QwO"), 18);
+  EXPECT_DOUBLE_EQ(Mass("Ac"), 227) << "the deleted radical no longer hides actinium";
+}
+
 TEST_F(ElementSymbolResolution, ElementsOfAnExpandedRadicalAreListed) {
   Mass("NaOAc");
   EXPECT_EQ(session().formulas.FormulaElements(), "NaO C H ");
@@ -239,9 +279,9 @@ class CountingRadicals : public RadicalDefinitions {
 
 TEST(ElementSymbolResolutionReads, ValueIsReadOnlyForAMatchedName) {
   ElementTable table;
-  for (const char* key : {"H", "He", "Li", "Be", "B", "C", "N", "O", "F", "Ne", "Na", "Mg", "Al",
-                          "Si", "P", "S", "Cl", "Ar", "K", "Ca", "Sc", "Ti", "V", "Cr", "Mn",
-                          "Fe", "Co", "Ni", "Cu"}) {
+  for (const char* key :
+       {"H", "He", "Li", "Be", "B",  "C",  "N",  "O", "F",  "Ne", "Na", "Mg", "Al", "Si", "P",
+        "S", "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V", "Cr", "Mn", "Fe", "Co", "Ni", "Cu"}) {
     table.AddElement(key, 1);
   }
   // Names that begin like C, O and S, so the search for a longer name runs for those symbols.

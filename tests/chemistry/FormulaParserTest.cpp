@@ -68,8 +68,8 @@ void ExpectMass(double actual, double expected, const std::string& formula) {
 }
 
 TEST_F(FormulaParserTest, WaysOfWritingWater) {
-  for (const char* formula : {"H2O", "(H2O)", "H2O1", "H 2 O", " H2O ", "((H2O))", "(H)2O", "HOH",
-                              "H2(O)1"}) {
+  for (const char* formula :
+       {"H2O", "(H2O)", "H2O1", "H 2 O", " H2O ", "((H2O))", "(H)2O", "HOH", "H2(O)1"}) {
     ExpectMass(Mass(formula), kWater, formula);
     EXPECT_EQ(session().state.Kind, EntryKind::Form) << formula;
   }
@@ -122,9 +122,12 @@ TEST_F(FormulaParserTest, TextsThatAreCalculationsKeepTheComponentsBefore) {
     const char* text;
     double mass;
   } cases[] = {
-      {"H2O*2", 0},          {"2*3", 0},           {"H2O-1", 0},          {"H2O+NaCl*2", kWater},
-      {"H2O+NaCl-2", kWater}, {"H2O+NaCl/2", kWater}, {"H2O+2=2", kWater}, {"H2O+6.02E23", kWater},
-      {"H2O+E", kWater},     {"NaCl+M1", 58.5},     {"NaCl+KCl+2M", 133},  {"(H2O)^2", 0},
+      {"H2O*2", 0},           {"2*3", 0},
+      {"H2O-1", 0},           {"H2O+NaCl*2", kWater},
+      {"H2O+NaCl-2", kWater}, {"H2O+NaCl/2", kWater},
+      {"H2O+2=2", kWater},    {"H2O+6.02E23", kWater},
+      {"H2O+E", kWater},      {"NaCl+M1", 58.5},
+      {"NaCl+KCl+2M", 133},   {"(H2O)^2", 0},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Run(c.text);
@@ -200,8 +203,9 @@ TEST_F(FormulaParserTest, FormulaElementsInOrderOfFirstAppearance) {
     const char* formula;
     const char* elements;
   } cases[] = {
-      {"NaCl+KCl", "NaClK "},    {"H2O2", "H O "},           {"Ca3(PO4)2", "CaP O "},
-      {"CuSO4.5H2O", "CuS O H "}, {"K4(Fe(CN)6)", "K FeC N "}, {"", ""},
+      {"NaCl+KCl", "NaClK "},      {"H2O2", "H O "},
+      {"Ca3(PO4)2", "CaP O "},     {"CuSO4.5H2O", "CuS O H "},
+      {"K4(Fe(CN)6)", "K FeC N "}, {"", ""},
   };
   for (const auto& c : cases) {
     Mass(c.formula);
@@ -219,10 +223,11 @@ TEST_F(FormulaParserTest, CountIndexesPerComponent) {
   ExpectMass(Mass(std::string(149, 'H') + "+"), 149, "149 symbols and a plus");
   ExpectMass(Mass(std::string(148, 'H')), 148, "148 symbols");
   std::string pairs;
-  for (int k = 0; k < 74; ++k) pairs += "H2";
+  for (int k = 0; k < 74; ++k)
+    pairs += "H2";
   ExpectMass(Mass(pairs + "+" + pairs), 296, "two parts of 74 symbols and 74 numbers");
-  for (const std::string& formula :
-       {std::string(150, 'H'), std::string(150, 'H') + "+H2O", pairs + "H2", std::string(1000, 'H')}) {
+  for (const std::string& formula : {std::string(150, 'H'), std::string(150, 'H') + "+H2O",
+                                     pairs + "H2", std::string(1000, 'H')}) {
     const Outcome outcome = Run(formula);
     EXPECT_TRUE(outcome.failed) << formula.size() << " characters";
     EXPECT_THAT(outcome.fault, HasSubstr("149")) << formula.size() << " characters";
@@ -231,7 +236,8 @@ TEST_F(FormulaParserTest, CountIndexesPerComponent) {
 
 TEST_F(FormulaParserTest, ManyAtomsInOtherShapes) {
   std::string components;
-  for (int k = 0; k < 1000; ++k) components += "H+";
+  for (int k = 0; k < 1000; ++k)
+    components += "H+";
   ExpectMass(Mass(components), 1000, "1,000 components");
   ExpectMass(Mass("H1000"), 1000, "H1000");
   ExpectMass(Mass("H99999999999"), 99999999999.0, "H99999999999");
@@ -292,12 +298,39 @@ TEST_F(FormulaParserTest, BinaryBytes) {
 
 TEST_F(FormulaParserTest, HostileTextEndsInAResultOrAFailure) {
   std::string everyByte;
-  for (int code = 1; code < 256; ++code) everyByte += static_cast<char>(code);
+  for (int code = 1; code < 256; ++code)
+    everyByte += static_cast<char>(code);
   const std::string texts[] = {
-      ")))H(((", "(((", ")))", "()", "(.)", "(.)(.)", ".", "..", "5.", ".5", "+", "++", "H(",
-      ")H", "H)2(", "(.)5(.)", "2(.)", "H2O(.).", "0.0.0", "H..2", "(H2O)(.)5.5H2O", "Qq2",
-      "Me(.)Me.Me", std::string(300, '.'), std::string(300, '+'), std::string(300, ')'),
-      std::string(149, 'H') + "(", std::string(148, 'H') + "22", everyByte, "abcdefgh",
+      ")))H(((",
+      "(((",
+      ")))",
+      "()",
+      "(.)",
+      "(.)(.)",
+      ".",
+      "..",
+      "5.",
+      ".5",
+      "+",
+      "++",
+      "H(",
+      ")H",
+      "H)2(",
+      "(.)5(.)",
+      "2(.)",
+      "H2O(.).",
+      "0.0.0",
+      "H..2",
+      "(H2O)(.)5.5H2O",
+      "Qq2",
+      "Me(.)Me.Me",
+      std::string(300, '.'),
+      std::string(300, '+'),
+      std::string(300, ')'),
+      std::string(149, 'H') + "(",
+      std::string(148, 'H') + "22",
+      everyByte,
+      "abcdefgh",
   };
   for (const std::string& text : texts) {
     // Anything other than a calculation failure (an out-of-range access, say) ends the test.

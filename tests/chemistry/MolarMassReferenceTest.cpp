@@ -54,8 +54,8 @@ TEST(ElementTableShippedDatabase, AllElementsInPeriodicOrderWithAMass) {
   const ElementTable& table = fixture.session->elements;
   ASSERT_EQ(table.Count(), 118);
   // The atomic number is the position in the section, so the order must be the periodic one.
-  const std::map<std::string, int> landmarks = {{"H ", 1},  {"C ", 6},  {"O ", 8},
-                                                {"Fe", 26}, {"Ac", 89}, {"U ", 92},
+  const std::map<std::string, int> landmarks = {{"H ", 1},  {"C ", 6},   {"O ", 8},
+                                                {"Fe", 26}, {"Ac", 89},  {"U ", 92},
                                                 {"Es", 99}, {"Ts", 117}, {"Og", 118}};
   for (const auto& [symbol, number] : landmarks) {
     EXPECT_EQ(table.ElementNumber(symbol), number) << symbol;
@@ -173,7 +173,8 @@ const ReferenceFormula kReferenceFormulas[] = {
 class MolarMassShippedDatabase : public testing::Test {
  protected:
   MolarMassShippedDatabase() : fixture(ShippedDatabaseText()) {
-    for (const auto& [key, weight] : ShippedAtomicWeights()) weights[key] = weight;
+    for (const auto& [key, weight] : ShippedAtomicWeights())
+      weights[key] = weight;
   }
 
   double Mass(std::string text) {
