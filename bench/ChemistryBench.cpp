@@ -2,6 +2,8 @@
 // only thing on it that may touch an INI file, so the reads are counted alongside the times.
 
 #include <benchmark/benchmark.h>
+
+#include "support/ShippedDatabase.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -30,7 +32,7 @@ class ShippedProgram {
         (std::filesystem::temp_directory_path() / "ChemistryBenchXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
-    std::filesystem::copy_file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", folder_ + "/TORVANE.INI");
+    std::filesystem::copy_file(torvane::testing_support::kShippedDatabasePath, folder_ + "/TORVANE.INI");
     session =
         std::make_unique<torvane::Session>(torvane::ProgramFiles::In(folder_), window, platform);
     session->LoadConfiguration();

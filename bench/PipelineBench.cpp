@@ -2,24 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "calculation/SignificantDigits.h"
 #include "config/Session.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
+#include "support/ShippedDatabase.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-std::string ShippedDatabase() {
-  std::ifstream file(std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI", std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string ShippedDatabase() { return torvane::testing_support::ShippedDatabaseText(); }
 
 // A session over a copy of the shipped database, as the program runs it.
 struct BenchSession {

@@ -14,22 +14,19 @@
 #include "chemistry/ElementTable.h"
 #include "chemistry/FormulaParser.h"
 #include "support/SessionFixture.h"
+#include "support/ShippedDatabase.h"
 
 namespace torvane {
 namespace {
 
 using testing_support::SessionFixture;
-
-std::string ShippedDatabaseText() {
-  std::ifstream file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using testing_support::ShippedDatabaseText;
 
 // The key and the weight of every line of section AtomicWeights, in file order, read the plain
 // way so that the program's own INI reader is not its own witness.
 std::vector<std::pair<std::string, double>> ShippedAtomicWeights() {
   std::vector<std::pair<std::string, double>> weights;
-  std::ifstream file(TORVANE_SOURCE_DIR "/data/TORVANE.INI", std::ios::binary);
+  std::ifstream file(testing_support::kShippedDatabasePath, std::ios::binary);
   std::string line;
   bool inSection = false;
   while (std::getline(file, line)) {

@@ -3,20 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "support/SessionFixture.h"
+#include "support/ShippedDatabase.h"
 
 namespace torvane {
 namespace {
 
-std::string ShippedDatabase() {
-  std::ifstream file(std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI", std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string ShippedDatabase() { return testing_support::ShippedDatabaseText(); }
 
 struct Example {
   std::string subcategory, name;
