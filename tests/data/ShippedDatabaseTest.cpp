@@ -30,10 +30,12 @@ std::vector<Example> Examples(Session& session) {
   return examples;
 }
 
-TEST(ShippedDatabase, HasEveryElementInOrder) {
+// The count, order and masses of all 118 are checked against the file line by line with the
+// molar-mass references; these pins name the edition: IUPAC 2021 with the CIAAW 2024 revisions
+// (Zr, Gd, Lu) and NUBASE2020 mass numbers (Tc 97, Og 294).
+TEST(ShippedDatabase, PinsTheDataEdition) {
   testing_support::SessionFixture fixture(ShippedDatabase());
   const ElementTable& elements = fixture.session->elements;
-  EXPECT_EQ(elements.Count(), 118);
   const struct {
     const char* symbol;
     int z;
@@ -45,7 +47,6 @@ TEST(ShippedDatabase, HasEveryElementInOrder) {
     EXPECT_EQ(elements.ElementNumber(s.symbol), s.z) << s.symbol;
     EXPECT_DOUBLE_EQ(elements.AtomicWeight(s.z), s.weight) << s.symbol;
   }
-  for (int z = 1; z <= 118; ++z) EXPECT_GT(elements.AtomicWeight(z), 0) << z;
 }
 
 TEST(ShippedDatabase, EveryExampleCalculates) {
