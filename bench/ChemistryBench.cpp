@@ -13,7 +13,7 @@
 #include "chemistry/FormulaParser.h"
 #include "chemistry/RadicalDefinitions.h"
 #include "config/ProgramFiles.h"
-#include "config/Session.h"
+#include "app/Session.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
@@ -36,7 +36,7 @@ class ShippedProgram {
     session =
         std::make_unique<torvane::Session>(torvane::ProgramFiles::In(folder_), window, platform);
     session->LoadConfiguration();
-    session->lists.FillLists();
+    session->controller.FillLists();
   }
   ~ShippedProgram() {
     session.reset();
@@ -80,23 +80,20 @@ void BM_MolarMass(benchmark::State& state, const char* formula) {
     return;
   }
   torvane::Session& session = *program.session;
-  std::string text;
-  double mass = 0;
+  torvane::MassResult mass;
   for (auto _ : state) {
-    session.state.Kind = EntryKind::Form;
-    text = formula;
-    mass = session.formulas.MolarMass(text);
+    mass = session.formulas.MolarMass(formula);
     benchmark::DoNotOptimize(mass);
   }
-  if (!(mass > 0) || session.state.Kind != EntryKind::Form) state.SkipWithError("not a formula");
+  if (!(mass.mass > 0) || !mass.isFormula) state.SkipWithError("not a formula");
   state.SetItemsProcessed(state.iterations());
 
   // The same formula once more through a reader whose radicals count their INI reads.
   CountingRadicals radicals(session.lists);
-  torvane::FormulaParser counted(session.state, session.elements, radicals, session.options);
-  session.state.Kind = EntryKind::Form;
-  text = formula;
-  if (counted.MolarMass(text) != mass) state.SkipWithError("the counting reader disagrees");
+  torvane::FormulaParser counted(session.elements, radicals, session.options);
+  if (counted.MolarMass(formula).mass != mass.mass) {
+    state.SkipWithError("the counting reader disagrees");
+  }
   state.counters["ini_reads"] = static_cast<double>(radicals.reads);
 }
 BENCHMARK_CAPTURE(BM_MolarMass, H2O, "H2O");

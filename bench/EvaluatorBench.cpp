@@ -39,11 +39,12 @@ const std::string kExpressions[] = {
 };
 
 void BM_EvaluateExpression(benchmark::State& state) {
-  torvane::CalculationState calculation;
+  torvane::EvaluationIO calculation;
+  torvane::TraceSettings trace;
   torvane::MemoryRegisters memories{};
   memories[1] = 3;
   memories[2] = 4;
-  torvane::Evaluator evaluator(calculation, memories);
+  torvane::Evaluator evaluator(calculation, trace, memories);
   calculation.ExpressionInput = kExpressions[state.range(0)];
   state.SetLabel(calculation.ExpressionInput.substr(0, 24));
   evaluator.EvaluateExpression();  // grows the working buffers once

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "calculation/SignificantDigits.h"
-#include "config/Session.h"
+#include "app/Session.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/ShippedDatabase.h"
@@ -22,7 +22,7 @@ struct BenchSession {
     session = std::make_unique<torvane::Session>(torvane::ProgramFiles::In(directory.Path()),
                                                  window, platform);
     session->LoadConfiguration();
-    session->lists.FillLists();
+    session->controller.FillLists();
   }
   torvane::testing_support::TempDirectory directory;
   torvane::MemoryMainWindow window;
@@ -51,10 +51,10 @@ void BM_PrepareStatement(benchmark::State& state) {
   bench.window.entryline().SetText("2*MW(H2O)+<NA>");
   session.driver.RunCalculation();  // the molar mass and the constant become memories
   for (auto _ : state) {
-    session.state.StatementText = "2*MW(H2O)+<NA>";
-    session.state.ExpressionText = "2*MW(H2O)+<NA>";
+    session.statement.StatementText = "2*MW(H2O)+<NA>";
+    session.io.ExpressionText = "2*MW(H2O)+<NA>";
     session.preparer.PrepareStatement();
-    benchmark::DoNotOptimize(session.state.ExpressionText);
+    benchmark::DoNotOptimize(session.io.ExpressionText);
   }
 }
 BENCHMARK(BM_PrepareStatement);

@@ -1,14 +1,12 @@
 #include "calculation/CalculationDriver.h"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 
+#include "calculation/EquationSolver.h"
 #include "calculation/Memories.h"
 #include "calculation/SignificantDigits.h"
 #include "calculation/StatementPreparer.h"
 #include "chemistry/FormulaParser.h"
-#include "config/Options.h"
 #include "engine/CalculationFailure.h"
 #include "engine/Evaluator.h"
 #include "engine/MessageTexts.h"
@@ -16,55 +14,39 @@
 #include "engine/ReportEvaluationError.h"
 #include "engine/SupportRoutines.h"
 #include "forms/MainWindowView.h"
-#include "forms/MemorySimplexWindow.h"
 #include "forms/PlatformServices.h"
-#include "simplex/SimplexWindow.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
-namespace {
-
-constexpr int kEnter = 13;
-constexpr int kSelectAll = 1000;
-
-// The text shown after "Can't evaluate this expression: " for a fault outside the arithmetic.
-std::string DescribeFault(const std::exception& fault) {
-  if (dynamic_cast<const CalculationFailure*>(&fault) != nullptr) return fault.what();
-  if (dynamic_cast<const std::bad_alloc*>(&fault) != nullptr) return "out of memory";
-  if (dynamic_cast<const std::out_of_range*>(&fault) != nullptr) return "index out of range";
-  return fault.what();
-}
-
-}  // namespace
 
 RunOutcome CalculationDriver::RunCalculation() {
   outcome_ = RunOutcome{};
-  platform_.SetBusyCursor(true);
-  window_.Calculate().SetEnabled(false);
-  SignificantDigits::Saved saved = digits_.Save();
+  p_.platform.SetBusyCursor(true);
+  p_.window.Calculate().SetEnabled(false);
+  SignificantDigits::Saved saved = p_.digits.Save();
   try {
-    TextBox& entry = window_.entryline();
+    TextBox& entry = p_.window.entryline();
     std::string line(TrimBlanks(entry.Text()));
     if (line != entry.Text()) entry.SetText(line);
     if (const std::size_t hash = line.find('#'); hash != std::string::npos) {
       ApplyDigitsDirective(line);
-      if (hash == 0) saved = digits_.Save();  // a line that starts with "#" keeps the setting
+      if (hash == 0) saved = p_.digits.Save();  // a line that starts with "#" keeps the setting
       line.resize(hash);  // everything from the "#" on is dropped, later statements too
       entry.SetText(line);
     }
-    state_.CalculationDigits = digits_.Digits();
+    p_.statement.CalculationDigits = p_.digits.Digits();
 
-    std::string& statement = state_.StatementText;
+    std::string& statement = p_.statement.StatementText;
     statement.assign(TrimBlanks(line));
     ReplaceAll(statement, "{", "(");
     ReplaceAll(statement, "[", "(");
     ReplaceAll(statement, "}", ")");
     ReplaceAll(statement, "]", ")");
     ReplaceAll(statement, "**", "^");
-    CheckBrackets(statement, '(', ')', -1, text::kUnmatchedParentheses);
-    CheckBrackets(statement, '<', '>', 1, text::kUnmatchedConstantBrackets);
-    state_.ErrorMessage.clear();
+    p_.io.ErrorMessage.clear();  // nothing of an earlier run's failure is left to report
+    CheckBrackets(statement, '(', ')', -1, Fault::UnmatchedParentheses);
+    CheckBrackets(statement, '<', '>', 1, Fault::UnmatchedConstantBrackets);
 
     if (!ToggleTrace()) {
       // The line without its comment, then each statement between ";".
@@ -80,14 +62,15 @@ RunOutcome CalculationDriver::RunCalculation() {
     }
   } catch (const std::exception& fault) {
     outcome_.failed = true;
-    ReportEvaluationError(state_, &platform_, DescribeFault(fault));
+    ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform, FailureOf(fault));
   } catch (...) {
     outcome_.failed = true;
-    ReportEvaluationError(state_, &platform_, "unexpected failure");
+    ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform,
+                          CalculationFailure(Fault::Unexpected, "unexpected failure"));
   }
-  digits_.Restore(saved);
-  platform_.SetBusyCursor(false);
-  window_.Calculate().SetEnabled(true);
+  p_.digits.Restore(saved);
+  p_.platform.SetBusyCursor(false);
+  p_.window.Calculate().SetEnabled(true);
   return outcome_;
 }
 
@@ -95,19 +78,18 @@ RunOutcome CalculationDriver::RunCalculation() {
 void CalculationDriver::ApplyDigitsDirective(std::string& line) {
   const std::size_t hash = line.find('#');
   const char next = hash + 1 < line.size() ? line[hash + 1] : '\0';
-  digits_.SetDigits(next >= '0' && next <= '9' ? next - '0' : 0);
-  digits_.BuildSignificantFormat();
-  if (hash == 0 && !state_.QuietMode) {
-    platform_.ShowMessage(text::DigitsConfirmation(digits_.Digits()), MessageIcon::Exclamation,
-                          kProgramTitle);
+  p_.digits.SetDigits(next >= '0' && next <= '9' ? next - '0' : 0);
+  p_.digits.BuildSignificantFormat();
+  if (hash == 0 && !p_.flags.QuietMode) {
+    p_.platform.ShowMessage(text::DigitsConfirmation(p_.digits.Digits()), MessageIcon::Exclamation,
+                            kProgramTitle);
   }
 }
 
 // Fails when the brackets do not balance (or nest deeper than maxDepth, when it is not -1),
 // with the caret just after the offending closing bracket or at the end of the text.
 void CalculationDriver::CheckBrackets(const std::string& text, char open, char close, int maxDepth,
-                                      std::string_view message) {
-  state_.ErrorMessage = message;
+                                      Fault fault) {
   int depth = 0;
   std::size_t reached = 0;
   for (; reached < text.size(); ++reached) {
@@ -119,150 +101,131 @@ void CalculationDriver::CheckBrackets(const std::string& text, char open, char c
     }
   }
   if (depth == 0) return;
-  TextBox& entry = window_.entryline();
+  TextBox& entry = p_.window.entryline();
   entry.SetSelStart(static_cast<int>(reached));
   entry.SetSelLength(0);
   entry.SetFocus();
   if (open == '(') outcome_.failedInParenthesesCheck = true;
-  throw CalculationFailure(state_.ErrorMessage);
+  Raise(fault);
 }
 
 // A line holding "testing" switches the developer trace and is not calculated.
 bool CalculationDriver::ToggleTrace() {
-  if (state_.QuietMode || !Contains(state_.StatementText, "testing")) return false;
-  window_.entryline().SetText("");
-  state_.StatementText.clear();
-  state_.TraceOn = !state_.TraceOn;
+  TraceSettings& trace = p_.trace;
+  if (p_.flags.QuietMode || !Contains(p_.statement.StatementText, "testing")) return false;
+  p_.window.entryline().SetText("");
+  p_.statement.StatementText.clear();
+  trace.TraceOn = !trace.TraceOn;
   if (traceFile_.is_open()) traceFile_.close();
-  if (state_.TraceOn) {
-    state_.LogFileName =
-        platform_.InputBox(text::kLogFilePrompt, text::kLogFileTitle, text::kLogFileProposal);
-    if (!state_.LogFileName.empty()) {
-      traceFile_.open(state_.LogFileName, std::ios::out | std::ios::trunc);
+  if (trace.TraceOn) {
+    trace.LogFileName =
+        p_.platform.InputBox(text::kLogFilePrompt, text::kLogFileTitle, text::kLogFileProposal);
+    if (!trace.LogFileName.empty()) {
+      traceFile_.open(trace.LogFileName, std::ios::out | std::ios::trunc);
       if (!traceFile_.is_open()) {
-        const std::string name = state_.LogFileName;
-        state_.LogFileName.clear();
-        throw CalculationFailure("the file " + name + " cannot be created");
+        std::string name = std::move(trace.LogFileName);
+        trace.LogFileName.clear();
+        Raise(Fault::TraceFileNotCreated, std::move(name));
       }
     }
   } else {
-    platform_.ShowMessage(text::LogFileClosed(state_.LogFileName), MessageIcon::None,
-                          kProgramTitle);
-    state_.LogFileName.clear();
+    p_.platform.ShowMessage(text::LogFileClosed(trace.LogFileName), MessageIcon::None,
+                            kProgramTitle);
+    trace.LogFileName.clear();
   }
   return true;
 }
 
 void CalculationDriver::ProcessStatement() {
-  state_.LastPreparedMemory = 0;
+  StatementState& statement = p_.statement;
+  statement.LastPreparedMemory = 0;
   // A Tab or "|" may carry a label; it stays in the statement but is not calculated.
-  std::string expression = state_.StatementText;
+  std::string expression = statement.StatementText;
   expression.resize(std::min(expression.size(), expression.find('\t')));
   expression.resize(std::min(expression.size(), expression.find('|')));
-  state_.ExpressionText = RemoveSpaces(expression);
-  preparer_.PrepareStatement();
-  if (state_.Kind == EntryKind::Error) {
+  p_.io.ExpressionText = RemoveSpaces(expression);
+  p_.preparer.PrepareStatement();
+  if (statement.Kind == EntryKind::Error) {
     outcome_.skippedStatement = true;
     return;
   }
-  if (state_.Kind == EntryKind::Mem && state_.QuietMode) state_.Kind = EntryKind::Calc;
-  if (state_.Kind == EntryKind::Form) {
-    state_.FormulaText = state_.ExpressionText;
-    const double mass = formulas_.MolarMass(state_.FormulaText);
-    if (mass != 0) {
-      evaluator_.SetFirstValue(mass);
-      preparer_.AddMolarMassMemory(mass);
+  if (statement.Kind == EntryKind::Mem && p_.flags.QuietMode) statement.Kind = EntryKind::Calc;
+  if (statement.Kind == EntryKind::Form) {
+    statement.FormulaText = p_.io.ExpressionText;
+    const MassResult mass = p_.formulas.MolarMass(statement.FormulaText);
+    // A text that is no formula (the lone E of 2E3) is calculated after all.
+    if (!mass.isFormula) statement.Kind = EntryKind::Calc;
+    if (mass.mass != 0) {
+      p_.evaluator.SetFirstValue(mass.mass);
+      p_.preparer.AddMolarMassMemory(mass.mass);
     }
   }
-  // The formula reader turns a text that is no formula (the lone E of 2E3) into a calculation.
-  if (state_.Kind == EntryKind::Calc) Calculate();
-  if (state_.Kind == EntryKind::Mem) RecallMemory();
+  if (statement.Kind == EntryKind::Calc) Calculate();
+  if (statement.Kind == EntryKind::Mem) RecallMemory();
 }
 
 void CalculationDriver::Calculate() {
-  state_.FormulaText.clear();
-  MakeUpperCase(state_.ExpressionText);
-  if (state_.ExpressionText.rfind("-L", 0) == 0) state_.ExpressionText.insert(0, "0");
-  state_.ExpressionInput = state_.ExpressionText;
-  state_.EvaluationError = 0;
-  const std::string& text = state_.ExpressionText;
+  EvaluationIO& io = p_.io;
+  p_.statement.FormulaText.clear();
+  MakeUpperCase(io.ExpressionText);
+  if (io.ExpressionText.rfind("-L", 0) == 0) io.ExpressionText.insert(0, "0");
+  io.ExpressionInput = io.ExpressionText;
+  io.EvaluationError = 0;
+  const std::string& text = io.ExpressionText;
   if (Contains(text, "=") && text.back() != '=') {
-    state_.Mode = EvaluationMode::Solve;
-    SolveWithSimplex();
+    io.Mode = EvaluationMode::Solve;
+    SolveEquation();
   } else {
-    state_.XValue = NumberAtStart(window_.txtX().Caption());
-    state_.Mode = EvaluationMode::Direct;
-    evaluator_.EvaluateExpression();
+    io.XValue = NumberAtStart(p_.window.txtX().Caption());
+    io.Mode = EvaluationMode::Direct;
+    p_.evaluator.EvaluateExpression();
   }
-  const int prepared = state_.LastPreparedMemory;
+  const int prepared = p_.statement.LastPreparedMemory;
   // A statement that only names a stored memory (a lone MW(...)) stores nothing twice.
-  if ((prepared == 0 || memories_.Value(prepared) != state_.XValue) &&
-      state_.XValue != kNoValue) {
-    memories_.AddMemory(state_.XValue, state_.StatementText, true);
-    window_.txtX().SetCaption(GeneralNumberText(state_.XValue));
-    window_.LblX().SetVisible(true);
-    window_.txtX().SetVisible(true);
-    window_.txtE().SetCaption(GeneralNumberText(state_.EvaluationError));
-    window_.lblE().SetVisible(true);
-    window_.txtE().SetVisible(true);
+  if ((prepared == 0 || p_.memories.Value(prepared) != io.XValue) && io.XValue != kNoValue) {
+    p_.memories.AddMemory(io.XValue, p_.statement.StatementText, true);
+    MainWindowView& window = p_.window;
+    window.txtX().SetCaption(GeneralNumberText(io.XValue));
+    window.LblX().SetVisible(true);
+    window.txtX().SetVisible(true);
+    window.txtE().SetCaption(GeneralNumberText(io.EvaluationError));
+    window.lblE().SetVisible(true);
+    window.txtE().SetVisible(true);
+  }
+}
+
+// What follows an equation's first comma are the search options, not part of the equation.
+void CalculationDriver::SolveEquation() {
+  EvaluationIO& io = p_.io;
+  std::string options;
+  if (const std::size_t comma = io.ExpressionInput.find(',');
+      comma != std::string::npos &&
+      std::string_view(io.ExpressionInput).substr(0, comma).find('=') != std::string::npos) {
+    options = io.ExpressionInput.substr(comma + 1);
+    io.ExpressionInput.resize(comma);
+  }
+  if (!p_.solver.SolveWithSimplex(p_.statement.StatementText, options)) {
+    outcome_.equationFailed = true;
   }
 }
 
 // "M" and a number: shows that memory at the top of the list and copies it.
 void CalculationDriver::RecallMemory() {
-  const double requested = NumberAtStart(std::string_view(state_.ExpressionText).substr(1)) - 1;
-  const int count = memories_.MemoryCount();
+  const double requested = NumberAtStart(std::string_view(p_.io.ExpressionText).substr(1)) - 1;
+  const int count = p_.memories.MemoryCount();
   const int k = static_cast<int>(std::max(std::min(requested, count - 1.0), 0.0));
-  ListBox& list = window_.memories();
+  ListBox& list = p_.window.memories();
   list.SetTopIndex(list.ListCount() - k - 1);
-  memories_.CopyToClipboard(digits_.FormatSignificant(memories_.Value(k + 1)));
+  p_.memories.CopyToClipboard(p_.digits.FormatSignificant(p_.memories.Value(k + 1)));
 }
 
 // A line of several statements also stores its last result under the whole line.
 void CalculationDriver::AddSummaryMemory(const std::string& line) {
-  if (!Contains(line, ";") || memories_.MemoryCount() == state_.LastPreparedMemory) return;
-  const double latest = memories_.Value(memories_.MemoryCount());
-  memories_.AddMemory(std::string_view(GeneralNumberText(latest)), line, true);
-  window_.memories().SetListIndex(-1);
-}
-
-void CalculationDriver::SolveWithSimplex() {
-  // What follows an equation's first comma are the search options, not part of the equation.
-  std::string options;
-  if (const std::size_t comma = state_.ExpressionInput.find(',');
-      comma != std::string::npos &&
-      std::string_view(state_.ExpressionInput).substr(0, comma).find('=') != std::string::npos) {
-    options = state_.ExpressionInput.substr(comma + 1);
-    state_.ExpressionInput.resize(comma);
-  }
-  std::unique_ptr<SimplexWindowView> view =
-      simplexViews_ ? simplexViews_() : std::make_unique<MemorySimplexWindow>();
-  SimplexWindow simplex(state_, evaluator_, *view, platform_, options_);
-  simplex.Form_Load(state_.StatementText, options);
-  if (!state_.BatchMode && !options_.QuickSimplex) {
-    platform_.SetBusyCursor(false);
-    platform_.ShowModal(simplex);
-    simplex.Form_Unload();
-  }
-  if (simplex.BatchFailed()) outcome_.equationFailed = true;
-}
-
-void CalculationDriver::Calculate_Click() {
-  const RunOutcome outcome = RunCalculation();
-  if (!outcome.failedInParenthesesCheck) SelectEntryLine();
-}
-
-void CalculationDriver::entryline_KeyPress(int& keyAscii) {
-  if (keyAscii != kEnter) return;
-  keyAscii = 0;
-  Calculate_Click();
-}
-
-void CalculationDriver::SelectEntryLine() {
-  TextBox& entry = window_.entryline();
-  entry.SetSelStart(0);
-  entry.SetSelLength(kSelectAll);
-  entry.SetFocus();
+  Memories& memories = p_.memories;
+  if (!Contains(line, ";") || memories.MemoryCount() == p_.statement.LastPreparedMemory) return;
+  const double latest = memories.Value(memories.MemoryCount());
+  memories.AddMemory(std::string_view(GeneralNumberText(latest)), line, true);
+  p_.window.memories().SetListIndex(-1);
 }
 
 }  // namespace torvane

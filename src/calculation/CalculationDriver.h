@@ -4,23 +4,24 @@
 // evaluated, solved as an equation, answered with a molar mass or by recalling a memory.
 
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/CalculationState.h"
+#include "calculation/StatementState.h"
+#include "engine/EvaluationIO.h"
+#include "engine/RunFlags.h"
+#include "engine/Fault.h"
+#include "engine/TraceSettings.h"
 
 namespace torvane {
 
+class EquationSolver;
 class Evaluator;
 class FormulaParser;
 class MainWindowView;
 class Memories;
 class PlatformServices;
 class SignificantDigits;
-class SimplexWindowView;
 class StatementPreparer;
-struct Options;
 
 // How a run ended.
 struct RunOutcome {
@@ -30,58 +31,41 @@ struct RunOutcome {
   bool equationFailed = false;            // an equation's search failed (reported)
 };
 
+// The parts of the session a calculation works with.
+struct DriverParts {
+  StatementState& statement;
+  EvaluationIO& io;
+  RunFlags& flags;
+  TraceSettings& trace;
+  Evaluator& evaluator;
+  Memories& memories;
+  StatementPreparer& preparer;
+  FormulaParser& formulas;
+  SignificantDigits& digits;
+  EquationSolver& solver;
+  MainWindowView& window;
+  PlatformServices& platform;
+};
+
 class CalculationDriver {
  public:
-  using SimplexViewFactory = std::function<std::unique_ptr<SimplexWindowView>()>;
-
-  CalculationDriver(CalculationState& state, Evaluator& evaluator, Memories& memories,
-                    StatementPreparer& preparer, FormulaParser& formulas, SignificantDigits& digits,
-                    const Options& options, MainWindowView& window, PlatformServices& platform,
-                    SimplexViewFactory simplexViews)
-      : state_(state),
-        evaluator_(evaluator),
-        memories_(memories),
-        preparer_(preparer),
-        formulas_(formulas),
-        digits_(digits),
-        options_(options),
-        window_(window),
-        platform_(platform),
-        simplexViews_(std::move(simplexViews)) {}
+  explicit CalculationDriver(const DriverParts& parts) : p_(parts) {}
 
   // Calculates the entry line. Never throws: every failure is reported inside.
   RunOutcome RunCalculation();
-  void Calculate_Click();
-  void entryline_KeyPress(int& keyAscii);
-  // Selects the whole entry line for overtyping.
-  void SelectEntryLine();
-  // Solves the prepared equation in X; the result is left in XValue (NoValue for none) and
-  // EvaluationError.
-  void SolveWithSimplex();
-
   const RunOutcome& LastOutcome() const { return outcome_; }
 
  private:
   void ApplyDigitsDirective(std::string& line);
-  void CheckBrackets(const std::string& text, char open, char close, int maxDepth,
-                     std::string_view message);
+  void CheckBrackets(const std::string& text, char open, char close, int maxDepth, Fault fault);
   bool ToggleTrace();
   void ProcessStatement();
   void Calculate();
+  void SolveEquation();
   void RecallMemory();
   void AddSummaryMemory(const std::string& line);
 
-  CalculationState& state_;
-  Evaluator& evaluator_;
-  Memories& memories_;
-  StatementPreparer& preparer_;
-  FormulaParser& formulas_;
-  SignificantDigits& digits_;
-  const Options& options_;
-  MainWindowView& window_;
-  PlatformServices& platform_;
-  SimplexViewFactory simplexViews_;
-
+  DriverParts p_;
   RunOutcome outcome_;
   std::ofstream traceFile_;  // created empty when the trace is switched on; nothing is written
 };

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/CalculationState.h"
+#include "calculation/StatementState.h"
 #include "engine/MemoryRegisters.h"
+#include "engine/RunFlags.h"
+#include "lists/MemoryLookup.h"
 
 namespace torvane {
 
@@ -15,14 +17,14 @@ class MainWindowView;
 class PlatformServices;
 class SignificantDigits;
 
-class Memories {
+class Memories : public MemoryLookup {
  public:
-  Memories(CalculationState& state, const SignificantDigits& digits, MainWindowView& window,
-           PlatformServices& platform)
-      : state_(state), digits_(digits), window_(window), platform_(platform) {}
+  Memories(const StatementState& statement, const RunFlags& flags, const SignificantDigits& digits,
+           MainWindowView& window, PlatformServices& platform)
+      : statement_(statement), flags_(flags), digits_(digits), window_(window), platform_(platform) {}
 
   const MemoryRegisters& Values() const { return values_; }
-  double Value(int number) const { return values_.at(static_cast<std::size_t>(number)); }
+  double Value(int number) const override { return values_.at(static_cast<std::size_t>(number)); }
   const std::string& Formula(int number) const {
     return formulas_.at(static_cast<std::size_t>(number));
   }
@@ -41,21 +43,17 @@ class Memories {
 
   // The first memory from MemorySearchStart up to MemoryCount whose formula is text (exact case),
   // 0 when there is none.
-  int FindMemoryByFormula(std::string_view text) const;
+  int FindMemoryByFormula(std::string_view text) const override;
 
   // Puts text into the clipboard and shows it in lblClip; nothing at all in QuietMode.
   void CopyToClipboard(std::string_view text);
   void ScrollMemoriesToTop();
-
-  void memories_Click();
-  void memories_DblClick();
-  // Replaces the entry line's selection by "(" + the selected memory's name + ")".
-  void InsertMemoryReference();
-  // Puts the selected memory's formula into the entry line, selected.
-  void RecallMemoryFormula();
+  // File/Reset: no memories, an empty list.
+  void Reset();
 
  private:
-  CalculationState& state_;
+  const StatementState& statement_;
+  const RunFlags& flags_;
   const SignificantDigits& digits_;
   MainWindowView& window_;
   PlatformServices& platform_;

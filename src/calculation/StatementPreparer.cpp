@@ -8,7 +8,7 @@
 #include "engine/MessageTexts.h"
 #include "engine/SupportRoutines.h"
 #include "forms/PlatformServices.h"
-#include "lists/DataLists.h"
+#include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
 
@@ -49,7 +49,7 @@ void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::str
     // replacement.
     from = at >= upperName.size() - 1 ? at - (upperName.size() - 1) : 0;
     if (text.size() > kMaxExpandedLength) {
-      throw CalculationFailure(text::ConstantRefersToItself(upperName));
+      Raise(Fault::ConstantRefersToItself, std::string(upperName));
     }
   }
 }
@@ -58,33 +58,33 @@ void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::str
 
 void StatementPreparer::PrepareStatement() {
   Classify();
-  const std::string savedStatementText = state_.StatementText;
+  const std::string savedStatementText = statement_.StatementText;
   if (!ReplaceConstants()) return;
   for (std::string_view marker : kCalculationMarkers) {
-    if (Contains(state_.ExpressionText, marker)) state_.Kind = EntryKind::Calc;
+    if (Contains(io_.ExpressionText, marker)) statement_.Kind = EntryKind::Calc;
   }
   ReplaceMolarMasses();
   ReplacePercentages(true);
   ReplacePercentages(false);
-  state_.StatementText = savedStatementText;
+  statement_.StatementText = savedStatementText;
   // Inserted constant values can leave a "formula" of digits, signs and brackets only, which has
   // no mass: it is an expression. (The empty statement stays a formula, of mass 0.)
-  if (state_.Kind == EntryKind::Form && !state_.ExpressionText.empty() &&
-      !HoldsFormulaLetter(state_.ExpressionText)) {
-    state_.Kind = EntryKind::Calc;
+  if (statement_.Kind == EntryKind::Form && !io_.ExpressionText.empty() &&
+      !HoldsFormulaLetter(io_.ExpressionText)) {
+    statement_.Kind = EntryKind::Calc;
   }
 }
 
 void StatementPreparer::Classify() {
-  const std::string& text = state_.ExpressionText;
-  state_.Kind = text.empty() ? EntryKind::Form : EntryKind::Calc;
-  if (HoldsFormulaLetter(text)) state_.Kind = EntryKind::Form;
-  if (IsMemoryRecall(text)) state_.Kind = EntryKind::Mem;
+  const std::string& text = io_.ExpressionText;
+  statement_.Kind = text.empty() ? EntryKind::Form : EntryKind::Calc;
+  if (HoldsFormulaLetter(text)) statement_.Kind = EntryKind::Form;
+  if (IsMemoryRecall(text)) statement_.Kind = EntryKind::Mem;
 }
 
 // False when a constant could not be resolved: the statement is then skipped.
 bool StatementPreparer::ReplaceConstants() {
-  std::string& text = state_.ExpressionText;
+  std::string& text = io_.ExpressionText;
   for (int pass = 0;; ++pass) {
     const std::string upper = UpperCase(text);
     const std::size_t open = upper.find('<');
@@ -92,70 +92,68 @@ bool StatementPreparer::ReplaceConstants() {
     const std::size_t close = upper.find('>', open);
     if (close == std::string::npos) {
       // Only an inserted value can bring a "<" without its ">" (the typed line is checked).
-      state_.ErrorMessage = text::kUnmatchedConstantBrackets;
-      throw CalculationFailure(state_.ErrorMessage);
+      Raise(Fault::UnmatchedConstantBrackets);
     }
     const std::string name = upper.substr(open, close - open + 1);
-    if (pass >= kMaxConstantPasses) throw CalculationFailure(text::ConstantRefersToItself(name));
+    if (pass >= kMaxConstantPasses) Raise(Fault::ConstantRefersToItself, name);
     int memoryIndex = 0;
-    const std::string value = lists_.ResolveConstant(name, memoryIndex);
+    const std::string value = constants_.ResolveConstant(name, memoryIndex);
     if (value.empty()) {
-      if (!state_.QuietMode) {
+      if (!flags_.QuietMode) {
         platform_.ShowMessage(text::ConstantNotFound(name), MessageIcon::None, kProgramTitle);
       }
-      state_.Kind = EntryKind::Error;
+      statement_.Kind = EntryKind::Error;
       return false;
     }
-    if (Contains(UpperCase(value), name)) throw CalculationFailure(text::ConstantRefersToItself(name));
+    if (Contains(UpperCase(value), name)) Raise(Fault::ConstantRefersToItself, name);
     std::string replacement;
     if (memoryIndex == 0 && IsNumber(value)) {
       AddConstantMemory(name, value);
       replacement = " (M" + std::to_string(memories_.MemoryCount()) + ")";
-      state_.Kind = EntryKind::Calc;
+      statement_.Kind = EntryKind::Calc;
     } else {
       replacement = " (" + value + ")";
     }
     ReplaceIgnoringCase(text, name, replacement);
-    state_.LastPreparedMemory = memories_.MemoryCount();
+    statement_.LastPreparedMemory = memories_.MemoryCount();
   }
 }
 
 std::size_t StatementPreparer::ClosingParenthesis(std::size_t open) const {
-  const std::string& text = state_.ExpressionText;
+  const std::string& text = io_.ExpressionText;
   int depth = 0;
   for (std::size_t i = open; i < text.size(); ++i) {
     if (text[i] == '(') ++depth;
     if (text[i] == ')' && --depth == 0) return i;
   }
-  state_.ErrorMessage = text::kUnclosedParentheses;
-  throw CalculationFailure(state_.ErrorMessage);
+  Raise(Fault::UnclosedParentheses);
 }
 
 void StatementPreparer::ReplaceMolarMasses() {
-  std::string& text = state_.ExpressionText;
+  std::string& text = io_.ExpressionText;
   for (std::size_t at = UpperCase(text).find("MW("); at != std::string::npos;
        at = UpperCase(text).find("MW(")) {
     const std::size_t open = at + 2;
     const std::size_t close = ClosingParenthesis(open);
     const std::string formula = text.substr(open + 1, close - open - 1);
-    state_.StatementText = formula;
-    state_.FormulaText = formula;
-    state_.Kind = EntryKind::Form;
+    statement_.StatementText = formula;
+    statement_.FormulaText = formula;
+    statement_.Kind = EntryKind::Form;
     int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
     if (k == 0) {
-      AddMolarMassMemory(formulas_.MolarMass(state_.FormulaText));
+      AddMolarMassMemory(formulas_.MolarMass(statement_.FormulaText).mass);
       k = memories_.MemoryCount();
     }
     // "M", a blank and the number, padded so that a digit after the request stays apart.
     const std::size_t length = close - at + 1;
     text.replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
-    state_.Kind = EntryKind::Calc;
-    state_.LastPreparedMemory = memories_.MemoryCount();
+    statement_.Kind = EntryKind::Calc;
+    statement_.LastPreparedMemory = memories_.MemoryCount();
   }
 }
 
 void StatementPreparer::ReplacePercentages(bool countAtoms) {
-  std::string& text = state_.ExpressionText;
+  std::string& text = io_.ExpressionText;
   const std::string_view request = countAtoms ? "MOL%(" : "WT%(";
   formulas_.CountAtomsMode = countAtoms;
   struct CountModeReset {
@@ -175,17 +173,17 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
     const std::size_t open = at + request.size() - 1;
     const std::size_t close = ClosingParenthesis(open);
     const std::string argument = text.substr(open + 1, close - open - 1);
-    state_.StatementText = argument;
-    state_.FormulaText = argument;
-    state_.Kind = EntryKind::Form;
+    statement_.StatementText = argument;
+    statement_.FormulaText = argument;
+    statement_.Kind = EntryKind::Form;
     const int k = PercentRequest(argument, countAtoms);
     const std::size_t length = close - at + 1;
     const std::string number = std::to_string(k);
     text.replace(at, length,
                  countAtoms ? " M " + number + std::string(length - 5, ' ')
                             : "M " + number + std::string(length - 4, ' '));
-    if (state_.Kind != EntryKind::Done) state_.Kind = EntryKind::Calc;
-    state_.LastPreparedMemory = memories_.MemoryCount();
+    if (statement_.Kind != EntryKind::Done) statement_.Kind = EntryKind::Calc;
+    statement_.LastPreparedMemory = memories_.MemoryCount();
   }
 }
 
@@ -204,15 +202,16 @@ int StatementPreparer::PercentRequest(const std::string& argument, bool countAto
     AddPercentMemory(formulas_.ElementPercent(symbol, argument.substr(comma + 1)), argument);
     k = memories_.MemoryCount();
   } else if (comma == std::string::npos) {
-    std::string copy = argument;
-    formulas_.MolarMass(copy);
+    const bool isFormula = formulas_.MolarMass(argument).isFormula;
     const std::string elements = formulas_.FormulaElements();
+    // After a text that is no formula every percentage would divide by a whole of 0.
+    if (!isFormula && !elements.empty()) Raise(Fault::ZeroWhole);
     for (std::size_t i = 0; i + 1 < elements.size(); i += 2) {
       const std::string symbol = elements.substr(i, 2);
       const double percent = formulas_.ElementPercent(symbol, argument);
       AddPercentMemory(percent, std::string(TrimTrailingBlanks(symbol)) + "," + argument);
     }
-    state_.Kind = EntryKind::Done;
+    statement_.Kind = EntryKind::Done;
   }
   return k;
 }
@@ -223,8 +222,8 @@ void StatementPreparer::AddConstantMemory(std::string_view name, std::string_vie
 
 void StatementPreparer::AddMolarMassMemory(double mass) {
   if (mass == 0) return;
-  state_.StatementText = "MW(" + state_.StatementText + ")";
-  memories_.AddMemory(mass, state_.StatementText, true);
+  statement_.StatementText = "MW(" + statement_.StatementText + ")";
+  memories_.AddMemory(mass, statement_.StatementText, true);
 }
 
 void StatementPreparer::AddPercentMemory(double percent, std::string_view argument) {

@@ -6,22 +6,31 @@
 #include <string>
 #include <string_view>
 
-#include "engine/CalculationState.h"
+#include "calculation/StatementState.h"
+#include "engine/EvaluationIO.h"
+#include "engine/RunFlags.h"
 
 namespace torvane {
 
-class DataLists;
+class ConstantLookup;
 class FormulaParser;
 class Memories;
 class PlatformServices;
 
 class StatementPreparer {
  public:
-  StatementPreparer(CalculationState& state, Memories& memories, DataLists& lists,
-                    FormulaParser& formulas, PlatformServices& platform)
-      : state_(state), memories_(memories), lists_(lists), formulas_(formulas), platform_(platform) {}
+  StatementPreparer(StatementState& statement, EvaluationIO& io, const RunFlags& flags,
+                    Memories& memories, ConstantLookup& constants, FormulaParser& formulas,
+                    PlatformServices& platform)
+      : statement_(statement),
+        io_(io),
+        flags_(flags),
+        memories_(memories),
+        constants_(constants),
+        formulas_(formulas),
+        platform_(platform) {}
 
-  // Sets state.Kind, rewrites state.ExpressionText, may add memories and set
+  // Sets Kind, rewrites ExpressionText, may add memories and set
   // LastPreparedMemory. Throws CalculationFailure ("unclosed parentheses", or the chemistry's own
   // failures). An unresolved constant is reported here and only marks the statement "error".
   void PrepareStatement();
@@ -40,9 +49,11 @@ class StatementPreparer {
   std::size_t ClosingParenthesis(std::size_t open) const;
   int PercentRequest(const std::string& argument, bool countAtoms);
 
-  CalculationState& state_;
+  StatementState& statement_;
+  EvaluationIO& io_;
+  const RunFlags& flags_;
   Memories& memories_;
-  DataLists& lists_;
+  ConstantLookup& constants_;
   FormulaParser& formulas_;
   PlatformServices& platform_;
 };

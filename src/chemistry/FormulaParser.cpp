@@ -4,7 +4,6 @@
 
 #include "chemistry/ElementTable.h"
 #include "engine/CalculationFailure.h"
-#include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
@@ -16,10 +15,6 @@ constexpr std::string_view kExplicitDot = "(.)";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
-
-[[noreturn]] void Fail(std::string_view description) {
-  throw CalculationFailure(std::string(description));
-}
 
 // Restores a flag when the computation that set it ends, also by a failure.
 class FlagReset {
@@ -35,7 +30,9 @@ class FlagReset {
 
 }  // namespace
 
-double FormulaParser::MolarMass(std::string& formula) {
+MassResult FormulaParser::MolarMass(std::string_view text) {
+  std::string formula(text);
+  notAFormula_ = false;
   double multiplier = 1;
   double nextMultiplier = 1;
   double total = 0;
@@ -47,14 +44,13 @@ double FormulaParser::MolarMass(std::string& formula) {
   first = first.substr(0, first.find(kExplicitDot));
   // A "." may separate hydrate components only when the first component holds at most one.
   dotMayBeSeparator_ = first.find('.') == first.rfind('.');
-  while (!formula.empty() && state_.Kind != EntryKind::Calc) {
+  while (!formula.empty() && !notAFormula_) {
     std::string rest = ParseFormulaComponent(formula, multiplier, nextMultiplier);
-    if (state_.Kind != EntryKind::Calc) total += FormulaMass(formula) * multiplier;
+    if (!notAFormula_) total += FormulaMass(formula) * multiplier;
     formula = std::move(rest);
     multiplier = nextMultiplier;
   }
-  if (!std::isfinite(total)) Fail(text::kFaultOverflow);
-  return total;
+  return {RequireFinite(total), !notAFormula_};
 }
 
 std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& multiplier,
@@ -126,7 +122,7 @@ std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& m
       inNumber = false;
       formula = "()";
       i = 2;
-      state_.Kind = EntryKind::Calc;
+      notAFormula_ = true;
     }
   }
   // A number at the start of the component multiplies all of it.
@@ -179,7 +175,7 @@ double FormulaParser::CountValue(unsigned index) const {
 }
 
 int FormulaParser::NextCountIndex() {
-  if (lastCountIndex_ >= kCountIndexLimit) Fail(text::kFaultTooManyCounts);
+  if (lastCountIndex_ >= kCountIndexLimit) Raise(Fault::TooManyCounts);
   ++lastCountIndex_;
   countTexts_[static_cast<std::size_t>(lastCountIndex_)].clear();
   return lastCountIndex_;
@@ -190,8 +186,7 @@ double FormulaParser::ElementLevel(int z) const {
   if (oneElementOnly_) return z == selectedElement_ ? elements_.AtomicWeight(z) : 0;
   const double weight = elements_.AtomicWeight(z);
   if (weight == 0) {
-    state_.ErrorMessage = text::NoMassForAtomicNumber(z);
-    throw CalculationFailure(state_.ErrorMessage);
+    Raise(Fault::NoMassForAtomicNumber, std::to_string(z));
   }
   return weight;
 }
@@ -202,7 +197,7 @@ double FormulaParser::FormulaMass(std::string_view encoded) {
   std::array<double, kFormulaDepthLimit + 1> level{};
   int depth = 1;
   const auto open = [&] {
-    if (++depth > kFormulaDepthLimit) Fail(text::kFaultFormulaTooDeep);
+    if (++depth > kFormulaDepthLimit) Raise(Fault::FormulaTooDeep);
   };
   for (std::size_t j = 0; j < encoded.size(); ++j) {
     const unsigned code = Code(encoded[j]);
@@ -231,13 +226,12 @@ double FormulaParser::ElementPercent(std::string_view symbol, std::string_view f
   selectedElement_ = elements_.ElementNumber(symbol);
   oneElementOnly_ = true;
   const FlagReset reset(oneElementOnly_);
-  std::string copy(formula);
-  const double part = MolarMass(copy);
+  const MassResult part = MolarMass(formula);
   oneElementOnly_ = false;
-  copy = formula;
-  const double whole = MolarMass(copy);
-  if (whole == 0) Fail(text::kFaultZeroWhole);
-  return part / whole * 100;
+  // A text that is no formula has no whole.
+  const double whole = part.isFormula ? MolarMass(formula).mass : 0;
+  if (whole == 0) Raise(Fault::ZeroWhole);
+  return part.mass / whole * 100;
 }
 
 }  // namespace torvane

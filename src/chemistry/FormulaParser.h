@@ -12,12 +12,17 @@
 #include <string_view>
 
 #include "chemistry/ElementTable.h"
-#include "engine/CalculationState.h"
 
 namespace torvane {
 
 class RadicalDefinitions;
 struct Options;
+
+// A molar mass, and whether the text was a formula at all.
+struct MassResult {
+  double mass = 0;
+  bool isFormula = true;
+};
 
 class FormulaParser {
  public:
@@ -29,15 +34,13 @@ class FormulaParser {
   static constexpr char kLoneLetterMarker = static_cast<char>(255);
   static constexpr char kComponentSeparator = '\x01';
 
-  FormulaParser(CalculationState& state, const ElementTable& elements, RadicalDefinitions& radicals,
-                const Options& options)
-      : state_(state), elements_(elements), radicals_(radicals), options_(options) {}
+  FormulaParser(const ElementTable& elements, RadicalDefinitions& radicals, const Options& options)
+      : elements_(elements), radicals_(radicals), options_(options) {}
 
-  // Sum over the components of component mass x leading multiplier. Returns 0 at once when the
-  // statement is already known to be a calculation; a character that cannot stand in a formula
-  // (or a lone E, e, M or m) makes it one and ends the reading. On return formula holds the text
-  // not yet read.
-  double MolarMass(std::string& formula);
+  // Sum over the components of component mass x leading multiplier. A character that cannot
+  // stand in a formula (or a lone E, e, M or m) shows the text is no formula: the reading ends
+  // there with the total of the components before it.
+  MassResult MolarMass(std::string_view formula);
 
   // 100 x the element's part of the whole, by mass, or by atoms in atom-counting mode. symbol is
   // the two-character symbol ("O ", "Na"); one that is no element has a part of 0.
@@ -69,7 +72,6 @@ class FormulaParser {
   bool SomeRadicalBegins(const std::string& keys);
   double ElementLevel(int z) const;
 
-  CalculationState& state_;
   const ElementTable& elements_;
   RadicalDefinitions& radicals_;
   const Options& options_;
@@ -78,6 +80,7 @@ class FormulaParser {
   std::array<std::string, kCountIndexLimit + 1> countTexts_;
   int lastCountIndex_ = 1;
   std::string formulaElements_;
+  bool notAFormula_ = false;  // the text read is an expression
   bool explicitDotSeparator_ = false;
   bool dotMayBeSeparator_ = false;
   bool oneElementOnly_ = false;

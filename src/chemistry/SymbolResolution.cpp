@@ -1,4 +1,4 @@
-// Resolution of the symbol the formula reader has just finished: element, radical, or the lone
+// FormulaParser: resolution of the symbol the formula reader has just finished: element, radical, or the lone
 // letter that marks a calculation.
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include "chemistry/RadicalDefinitions.h"
 #include "config/Options.h"
 #include "engine/CalculationFailure.h"
-#include "engine/MessageTexts.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -66,15 +65,15 @@ int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
   if (pendingNumber_ == -1) return -1;
   NextCountIndex();  // every symbol that gets this far takes one count index, used or not
   if (kLoneLetters.find(PendingSymbol) != std::string_view::npos) {
-    state_.Kind = EntryKind::Calc;
+    notAFormula_ = true;
     if (position >= 2) formula[static_cast<std::size_t>(position - 2)] = kLoneLetterMarker;
   } else if (pendingNumber_ == 0) {
-    state_.ErrorMessage = PendingSymbol < "A" ? std::string(text::kCapitalizationRequired)
-                                              : text::AtomicNumberNotFound(PendingSymbol);
-    throw CalculationFailure(state_.ErrorMessage);
+    // A symbol that begins with a blank had a lower-case letter without its capital.
+    if (PendingSymbol < "A") Raise(Fault::CapitalizationRequired);
+    Raise(Fault::AtomicNumberNotFound, PendingSymbol);
   } else {
     if (pendingNumber_ > kHighestEncodableElement) {
-      throw CalculationFailure(std::string(text::kFaultAtomicNumberTooLarge));
+      Raise(Fault::AtomicNumberTooLarge);
     }
     // The upper-case letter before position becomes the element marker and the atomic number.
     const auto letter = static_cast<std::size_t>(position - 2);
@@ -126,7 +125,7 @@ bool FormulaParser::ExpandRadical(std::string& formula, int& position) {
     return false;
   }
   if (++radicalExpansions_ > kCountIndexLimit) {
-    throw CalculationFailure(std::string(text::kFaultRadicalsDoNotEnd));
+    Raise(Fault::RadicalsDoNotEnd);
   }
   pendingNumber_ = -1;
   const auto letter = static_cast<std::size_t>(std::max(position - 2, 0));

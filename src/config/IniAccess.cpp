@@ -1,6 +1,5 @@
 #include "config/IniAccess.h"
 
-#include "calculation/Memories.h"
 #include "config/IniFileStore.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
@@ -77,7 +76,7 @@ bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsect
     return document.SetValue(name, key, value);
   });
   databaseChanged_ = true;
-  memories_.SetMemorySearchStart(memories_.MemoryCount());
+  if (afterWrite_) afterWrite_();
   return written;
 }
 

@@ -3,17 +3,21 @@
 // a value with its description, the key list of a section, walking a key list, and writing or
 // deleting. They act on the file named by CurrentIniFile.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace torvane {
 
 class IniFileStore;
-class Memories;
 
 class IniAccess {
  public:
-  IniAccess(IniFileStore& store, Memories& memories) : store_(store), memories_(memories) {}
+  explicit IniAccess(IniFileStore& store) : store_(store) {}
+
+  // Called after every write (whether it succeeded or not): the memories then stop trusting what
+  // earlier formulas stood for.
+  void SetWriteObserver(std::function<void()> observer) { afterWrite_ = std::move(observer); }
 
   const std::string& CurrentIniFile() const { return currentIniFile_; }
   void SetCurrentIniFile(std::string path) { currentIniFile_ = std::move(path); }
@@ -34,9 +38,8 @@ class IniAccess {
   static std::string PopListItem(std::string& list);
 
   // Writes key=value; the list separator as value deletes the key, as key and value the whole
-  // section. Sets DatabaseChanged and moves MemorySearchStart to MemoryCount, as every write may
-  // change what earlier memories stood for. Returns false when the file could not be written
-  // (it is then unchanged).
+  // section. Sets DatabaseChanged and tells the write observer. Returns false when the file
+  // could not be written (it is then unchanged).
   bool WriteIniValue(std::string_view section, std::string_view subsection, std::string_view key,
                      std::string_view value);
 
@@ -47,7 +50,7 @@ class IniAccess {
   const std::string& SectionName(std::string_view section, std::string_view subsection);
 
   IniFileStore& store_;
-  Memories& memories_;
+  std::function<void()> afterWrite_;
   std::string currentIniFile_;
   bool databaseChanged_ = false;
   std::string sectionScratch_;  // reused, so a lookup does not allocate a section name

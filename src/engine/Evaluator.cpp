@@ -9,7 +9,7 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/PlatformServices.h"
+#include "forms/DebugSink.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -29,9 +29,9 @@ void Evaluator::EvaluateExpression() {
 }
 
 void Evaluator::Prepare() {
-  state_.ErrorMessage.clear();
-  std::string& text = state_.ExpressionText;
-  text.assign(TrimLeadingBlanks(state_.ExpressionInput));
+  io_.ErrorMessage.clear();
+  std::string& text = io_.ExpressionText;
+  text.assign(TrimLeadingBlanks(io_.ExpressionInput));
   operatorTop_ = 2;
   valueTop_ = 0;
   operatorStack_[0] = kOpOpen;  // the permanent bottom entry
@@ -45,10 +45,9 @@ void Evaluator::Prepare() {
     if (first == '+' || first == '-') {
       text.insert(0, " 0 ");  // a leading sign adds to or subtracts from zero
     } else {
-      state_.ErrorMessage = text::OperatorNotAllowed(first);
-      state_.XValue = 0;
-      state_.EvaluationError = 0;
-      throw CalculationFailure(state_.ErrorMessage);
+      io_.XValue = 0;
+      io_.EvaluationError = 0;
+      Raise(Fault::OperatorNotAllowed, std::string(1, first));
     }
   }
   MakeUpperCase(text);
@@ -99,10 +98,10 @@ bool StartsWith(const std::string& text, std::size_t at, std::string_view word) 
 // left and written anew; function names blank out the letters after their first one ahead of
 // the reading, and inserted text is never read again.
 void Evaluator::RewritePass() {
-  std::string& in = state_.ExpressionText;
+  std::string& in = io_.ExpressionText;
   std::string& out = rewritten_;
   out.clear();
-  const bool solving = state_.Mode == EvaluationMode::Solve;
+  const bool solving = io_.Mode == EvaluationMode::Solve;
   int openEquations = 0;
   for (std::size_t p = 0; p < in.size(); ++p) {
     char c = in[p];
@@ -154,7 +153,7 @@ void Evaluator::RewritePass() {
 }
 
 void Evaluator::ReadToken() {
-  const std::string& t = state_.ExpressionText;
+  const std::string& t = io_.ExpressionText;
   while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
   const std::size_t blank = t.find(' ', readPosition_);
   if (blank == std::string::npos) {
@@ -166,7 +165,7 @@ void Evaluator::ReadToken() {
     while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
   }
   if (currentToken_ == "X") {
-    tokenValue_ = state_.XValue;
+    tokenValue_ = io_.XValue;
     currentToken_ = "--";  // no operator: the token counts as a value
     if (Tracing()) TraceLine("value ", GeneralNumberText(tokenValue_));
   } else {
@@ -175,7 +174,7 @@ void Evaluator::ReadToken() {
       TraceLine("parsing ", std::string(currentToken_) + " " + GeneralNumberText(tokenValue_));
     }
   }
-  if (!std::isfinite(tokenValue_)) throw CalculationFailure(std::string(text::kFaultOverflow));
+  if (!std::isfinite(tokenValue_)) Raise(Fault::Overflow);
 }
 
 void Evaluator::RunTokenLoop() {
@@ -229,10 +228,10 @@ void Evaluator::HandleValue() {
 void Evaluator::HandleClosingParenthesis() {
   while (TopOperator() != kOpOpen) {
     Operate();
-    if (operatorTop_ == 1) readPosition_ = state_.ExpressionText.size();  // the rest is dropped
+    if (operatorTop_ == 1) readPosition_ = io_.ExpressionText.size();  // the rest is dropped
   }
   --operatorTop_;  // removes the opening parenthesis
-  if (operatorTop_ < 0) throw CalculationFailure(std::string(text::kFaultUnmatchedClosing));
+  if (operatorTop_ < 0) Raise(Fault::UnmatchedClosing);
   // A function written before the parenthesis applies to its contents.
   while (TopClass() == '1') Operate();
   lastTokenWasValue_ = true;
@@ -271,33 +270,33 @@ void Evaluator::Finish() {
   while (operatorTop_ > 1) Operate();
   // Left-over values are multiplied together.
   while (valueTop_ > 1) {
-    if (operatorTop_ < 0) throw CalculationFailure(std::string(text::kFaultStackBottom));
+    if (operatorTop_ < 0) Raise(Fault::StackBottom);
     operatorStack_[operatorTop_] = kOpMultiply;
     Operate();
   }
-  if (state_.Mode == EvaluationMode::Direct) {
-    state_.XValue = valueStack_[1];
-    state_.EvaluationError = 0;
+  if (io_.Mode == EvaluationMode::Direct) {
+    io_.XValue = valueStack_[1];
+    io_.EvaluationError = 0;
   } else {
-    state_.EvaluationError = std::fabs(valueStack_[1]);
+    io_.EvaluationError = std::fabs(valueStack_[1]);
   }
 }
 
 void Evaluator::PushValue(double value) {
-  if (valueTop_ + 1 >= kStackSize) throw CalculationFailure(std::string(text::kFaultTooManyValues));
+  if (valueTop_ + 1 >= kStackSize) Raise(Fault::TooManyValues);
   valueStack_[++valueTop_] = value;
 }
 
 void Evaluator::PushOperator(int code) {
   if (operatorTop_ + 1 >= kStackSize) {
-    throw CalculationFailure(std::string(text::kFaultTooManyOperators));
+    Raise(Fault::TooManyOperators);
   }
   operatorStack_[++operatorTop_] = code;
 }
 
 int Evaluator::TopOperator() const {
   if (operatorTop_ < 0 || operatorTop_ >= kStackSize) {
-    throw CalculationFailure(std::string(text::kFaultStackBottom));
+    Raise(Fault::StackBottom);
   }
   return operatorStack_[operatorTop_];
 }
@@ -305,7 +304,7 @@ int Evaluator::TopOperator() const {
 char Evaluator::TopPrecedence() const {
   const int code = TopOperator();
   if (code < 1 || code > static_cast<int>(kOperatorCodes.size())) {
-    throw CalculationFailure(std::string(text::kFaultStackBottom));
+    Raise(Fault::StackBottom);
   }
   return PrecedenceOf(code);
 }
@@ -313,7 +312,7 @@ char Evaluator::TopPrecedence() const {
 char Evaluator::TopClass() const {
   const int code = TopOperator();
   if (code < 1 || code > static_cast<int>(kOperatorCodes.size())) {
-    throw CalculationFailure(std::string(text::kFaultStackBottom));
+    Raise(Fault::StackBottom);
   }
   return ClassOf(code);
 }
@@ -324,11 +323,11 @@ void Evaluator::PopOperator() {
 }
 
 std::string_view Evaluator::RemainingText() const {
-  return std::string_view(state_.ExpressionText).substr(readPosition_);
+  return std::string_view(io_.ExpressionText).substr(readPosition_);
 }
 
 void Evaluator::DropConsumedText() {
-  state_.ExpressionText.erase(0, std::min(readPosition_, state_.ExpressionText.size()));
+  io_.ExpressionText.erase(0, std::min(readPosition_, io_.ExpressionText.size()));
   readPosition_ = 0;
 }
 
@@ -336,7 +335,7 @@ void Evaluator::TraceLine(std::string_view label, std::string_view detail) const
   std::string line = "#5,";
   line += label;
   line += detail;
-  state_.Trace->WriteLine(line);
+  trace_.Trace->WriteLine(line);
 }
 
 }  // namespace torvane

@@ -1,15 +1,16 @@
 #pragma once
 // The expression evaluator: an operator-precedence parser over a value stack and an operator
 // stack, driven by the three operator tables. It reads its input from and writes its results to
-// the shared CalculationState; the stacks are its own and persist between evaluations (the first
+// the shared EvaluationIO; the stacks are its own and persist between evaluations (the first
 // value slot keeps the last result, so "()" returns it).
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "engine/CalculationState.h"
+#include "engine/EvaluationIO.h"
 #include "engine/MemoryRegisters.h"
+#include "engine/TraceSettings.h"
 
 namespace torvane {
 
@@ -17,10 +18,10 @@ class Evaluator {
  public:
   static constexpr int kStackSize = 51;  // slots 0 to 50
 
-  Evaluator(CalculationState& state, const MemoryRegisters& memories)
-      : state_(state), memories_(memories) {}
+  Evaluator(EvaluationIO& io, const TraceSettings& trace, const MemoryRegisters& memories)
+      : io_(io), trace_(trace), memories_(memories) {}
 
-  // Evaluates state.ExpressionInput in state.Mode. Direct mode: the result goes to XValue and
+  // Evaluates ExpressionInput in Mode. Direct mode: the result goes to XValue and
   // EvaluationError becomes 0. Solve mode: EvaluationError becomes the absolute value and XValue
   // is left as it was. Throws CalculationFailure, with ErrorMessage naming the failing step when
   // it has a name.
@@ -37,7 +38,7 @@ class Evaluator {
   void RunTokenLoop();
   void Finish();
 
-  bool TextRemains() const { return readPosition_ < state_.ExpressionText.size(); }
+  bool TextRemains() const { return readPosition_ < io_.ExpressionText.size(); }
   void ReadToken();
   void HandleValue();
   void HandleClosingParenthesis();
@@ -59,9 +60,10 @@ class Evaluator {
   std::string_view RemainingText() const;
   void DropConsumedText();
   void TraceLine(std::string_view label, std::string_view detail) const;
-  bool Tracing() const { return state_.TraceOn && state_.Trace != nullptr; }
+  bool Tracing() const { return trace_.Tracing(); }
 
-  CalculationState& state_;
+  EvaluationIO& io_;
+  const TraceSettings& trace_;
   const MemoryRegisters& memories_;
 
   std::array<double, kStackSize> valueStack_{};

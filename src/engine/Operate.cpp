@@ -1,4 +1,4 @@
-// The arithmetic of one evaluation step. Before every step that can fail, ErrorMessage names the
+// Evaluator::Operate: the arithmetic of one evaluation step. Before every step that can fail, ErrorMessage names the
 // step; it is cleared when the step has succeeded, so a failure leaves the specific text behind.
 
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/PlatformServices.h"
+#include "forms/DebugSink.h"
 
 namespace torvane {
 namespace {
@@ -19,15 +19,6 @@ namespace {
 constexpr double kSolveSubstitute = 1E-25;
 // Every non-zero difference smaller than the simplex step shrinks the step to this part of it.
 constexpr double kStepDivisor = 97;
-
-[[noreturn]] void Fail(std::string_view description) {
-  throw CalculationFailure(std::string(description));
-}
-
-double RequireFinite(double value) {
-  if (!std::isfinite(value)) Fail(text::kFaultOverflow);
-  return value;
-}
 
 bool IsWhole(double x) { return std::isfinite(x) && x == std::floor(x); }
 
@@ -54,13 +45,13 @@ bool IsBinaryCode(int code) {
 }
 
 double Logarithm(double x) {
-  if (!(x > 0)) Fail(text::kFaultInvalidArgument);
+  if (!(x > 0)) Raise(Fault::InvalidArgument);
   return std::log(x);
 }
 
 double Power(double base, double exponent) {
-  if (base < 0 && !IsWhole(exponent)) Fail(text::kFaultInvalidArgument);
-  if (base == 0 && exponent < 0) Fail(text::kFaultDivisionByZero);
+  if (base < 0 && !IsWhole(exponent)) Raise(Fault::InvalidArgument);
+  if (base == 0 && exponent < 0) Raise(Fault::DivisionByZero);
   return RequireFinite(std::pow(base, exponent));
 }
 
@@ -83,11 +74,11 @@ void Evaluator::Operate() {
   } else {
     OperateOnOneValue(code);
   }
-  state_.ErrorMessage.clear();
+  io_.ErrorMessage.clear();
 }
 
 void Evaluator::OperateOnTwoValues(int code) {
-  NameStep(state_.ErrorMessage, code);
+  NameStep(io_.ErrorMessage, code);
   PopOperator();
   const double a = valueStack_[valueTop_ - 1];
   double b = valueStack_[valueTop_];
@@ -97,14 +88,14 @@ void Evaluator::OperateOnTwoValues(int code) {
     case kOpSubtract: {
       result = RequireFinite(a - b);
       const double size = std::fabs(result);
-      if (state_.SimplexStep > size && result != 0) state_.SimplexStep = size / kStepDivisor;
+      if (io_.SimplexStep > size && result != 0) io_.SimplexStep = size / kStepDivisor;
       break;
     }
     case kOpMultiply:
     case kOpDecimalExponent: result = RequireFinite(a * b); break;
     case kOpDivide:
-      if (state_.Mode == EvaluationMode::Solve && b == 0) b = kSolveSubstitute;
-      if (b == 0) Fail(text::kFaultDivisionByZero);
+      if (io_.Mode == EvaluationMode::Solve && b == 0) b = kSolveSubstitute;
+      if (b == 0) Raise(Fault::DivisionByZero);
       result = RequireFinite(a / b);
       break;
     case kOpPower: result = Power(a, b); break;
@@ -115,11 +106,11 @@ void Evaluator::OperateOnTwoValues(int code) {
 }
 
 void Evaluator::OperateOnOneValue(int code) {
-  NameStep(state_.ErrorMessage, code);
+  NameStep(io_.ErrorMessage, code);
   PopOperator();
   // With an empty value stack the step works on slot 0.
   double& x = valueStack_[valueTop_];
-  const bool solving = state_.Mode == EvaluationMode::Solve;
+  const bool solving = io_.Mode == EvaluationMode::Solve;
   static const double kLn10 = std::log(10.0);
   switch (code) {
     case kOpPh:
@@ -137,12 +128,12 @@ void Evaluator::OperateOnOneValue(int code) {
     case kOpExp: x = RequireFinite(std::exp(x)); break;
     case kOpSqrt:
       if (solving && x < 0) x = kSolveSubstitute;
-      if (x < 0) Fail(text::kFaultInvalidArgument);
+      if (x < 0) Raise(Fault::InvalidArgument);
       x = std::sqrt(x);
       break;
     case kOpMemory: {
       const double number = std::floor(x);
-      if (!(number >= 0 && number <= kMaxMemories)) Fail(text::kFaultMemoryOutOfRange);
+      if (!(number >= 0 && number <= kMaxMemories)) Raise(Fault::MemoryOutOfRange);
       x = memories_[static_cast<std::size_t>(number)];
       break;
     }
@@ -156,11 +147,11 @@ void Evaluator::OperateOnOneValue(int code) {
 // is checked at every factor, so a huge argument fails at the first overflow instead of running
 // through all its factors.
 double Evaluator::Factorial(double x) const {
-  if (!IsWhole(x)) Fail(text::kFaultInvalidArgument);
+  if (!IsWhole(x)) Raise(Fault::InvalidArgument);
   if (x == 0) x = 1;
   for (double factor = x - 1; factor >= 2; factor -= 1) {
     x *= factor;
-    if (!std::isfinite(x)) Fail(text::kFaultOverflow);
+    if (!std::isfinite(x)) Raise(Fault::Overflow);
   }
   return x;
 }

@@ -43,11 +43,4 @@ class PlatformServices {
   virtual std::chrono::system_clock::time_point Now() = 0;
 };
 
-// Where the developer trace goes; never the user's output.
-class DebugSink {
- public:
-  virtual ~DebugSink() = default;
-  virtual void WriteLine(std::string_view line) = 0;
-};
-
 }  // namespace torvane

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "forms/PlatformServices.h"
+#include "forms/DebugSink.h"
 
 namespace torvane {
 

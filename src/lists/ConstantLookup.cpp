@@ -1,9 +1,10 @@
-// The value of a bracketed constant name, and the radical formulas of the database.
+#include "lists/ConstantLookup.h"
 
-#include "calculation/Memories.h"
 #include "config/IniAccess.h"
+#include "config/ProgramFiles.h"
 #include "engine/NumberText.h"
 #include "lists/DataLists.h"
+#include "lists/MemoryLookup.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -18,7 +19,7 @@ std::string SignedValueText(double value) {
 
 }  // namespace
 
-std::string DataLists::ResolveConstant(std::string_view name, int& memoryIndex) {
+std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIndex) {
   std::string s;
   for (char c : name) {
     if (c != ' ') s += UpperAscii(c);
@@ -38,19 +39,17 @@ std::string DataLists::ResolveConstant(std::string_view name, int& memoryIndex) 
   std::string mainSubcategory = subcategory;
   std::string mainName = bare;
   ini_.SetCurrentIniFile(files_.mainIniFile);
-  std::string value = FindConstant("Constants", constantsKeys_, mainSubcategory, mainName);
+  std::string value = FindConstant("Constants", lists_.ConstantsKeys(), mainSubcategory, mainName);
   if (!value.empty()) return value;
   // The contributed search starts from the name as written: a main-file prefix that matched
   // above says nothing about the contributed categories.
   std::string contributedSubcategory = subcategory;
   std::string contributedName = bare;
   ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return FindConstant("Contributed", contributedKeys_, contributedSubcategory, contributedName);
+  return FindConstant("Contributed", lists_.ContributedKeys(), contributedSubcategory, contributedName);
 }
 
-// A prefix-less subcategory that holds the name wins if it comes first; the first subcategory
-// whose prefix starts the name ends the walk, whether or not it holds the rest of the name.
-std::string DataLists::FindConstant(std::string_view category, const std::string& keyList,
+std::string ConstantLookup::FindConstant(std::string_view category, const std::string& keyList,
                                     std::string& subcategory, std::string& name) {
   if (subcategory.empty()) {
     std::string walk = keyList;
@@ -69,16 +68,6 @@ std::string DataLists::FindConstant(std::string_view category, const std::string
     }
   }
   return ini_.ReadIniValue(category, subcategory, name);
-}
-
-std::string DataLists::MainRadical(std::string_view name) {
-  ScopedIniFile main(ini_, files_.mainIniFile);
-  return ini_.ReadIniValue("Constants", "Radicals", name);
-}
-
-std::string DataLists::ContributedRadical(std::string_view name) {
-  ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return ini_.ReadIniValue("Contributed", "Radicals", name);
 }
 
 }  // namespace torvane

@@ -1,16 +1,11 @@
 #include "simplex/SimplexWindow.h"
 
-#include <cmath>
-#include <exception>
 #include <string>
-#include <utility>
 
 #include "config/Options.h"
-#include "engine/CalculationFailure.h"
-#include "engine/Evaluator.h"
-#include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/ReportEvaluationError.h"
+#include "forms/KeyCodes.h"
 #include "forms/SimplexWindowView.h"
 #include "text/TextBasics.h"
 
@@ -18,16 +13,6 @@ namespace torvane {
 namespace {
 
 constexpr int kUnattendedBatches = 3;
-// A step this large or larger counts as not given.
-constexpr double kStepNotGiven = 1E+20;
-constexpr double kStepFromStart = 97;
-constexpr double kDefaultStep = 0.97531;
-constexpr int kEnter = 13;
-
-double RequireFinite(double value) {
-  if (!std::isfinite(value)) throw CalculationFailure(std::string(text::kFaultOverflow));
-  return value;
-}
 
 // The number after key in the options text, or nothing when the key is absent.
 bool OptionAfter(const std::string& options, std::string_view key, double& value) {
@@ -39,7 +24,21 @@ bool OptionAfter(const std::string& options, std::string_view key, double& value
 
 }  // namespace
 
-bool SimplexWindow::Unattended() const { return state_.BatchMode || options_.QuickSimplex; }
+std::string_view SimplexWindow::CaptionOf(OkState state) {
+  switch (state) {
+    case OkState::Go: return "Go";
+    case OkState::Stop: return "Stop";
+    case OkState::Continue: return "Continue";
+  }
+  return "";
+}
+
+void SimplexWindow::SetState(OkState state) {
+  state_ = state;
+  view_.cmd_ok().SetCaption(CaptionOf(state));
+}
+
+bool SimplexWindow::Unattended() const { return p_.flags.BatchMode || p_.options.QuickSimplex; }
 
 void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view optionsText) {
   view_.label_formula().SetCaption(formulaText);
@@ -57,34 +56,33 @@ void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view opt
   if (OptionAfter(options, "DX=", value) && value != 0) {
     view_.entry_xinit().SetText(GeneralNumberText(value));
   }
-  view_.cmd_ok().SetCaption("Go");
+  SetState(OkState::Go);
   if (!Unattended()) return;
   for (int batch = 0; batch < kUnattendedBatches; ++batch) {
     cmd_ok_Click();
     if (batchFailed_) {
       // A failed equation gives no result (it was reported once), as Cancel would.
-      state_.XValue = kNoValue;
+      p_.io.XValue = kNoValue;
       return;
     }
-    if (state_.EvaluationError == 0) return;
+    if (p_.io.EvaluationError == 0) return;
   }
 }
 
 void SimplexWindow::cmd_ok_Click() {
   Button& ok = view_.cmd_ok();
-  const std::string caption = ok.Caption();
-  if (caption == "Go") {
-    ok.SetCaption("Stop");
+  if (state_ == OkState::Go) {
+    SetState(OkState::Stop);
     ok.SetVisible(false);
-    iteration_ = -1;
-  } else if (caption == "Continue") {
+    search_.RequestFreshStart();
+  } else if (state_ == OkState::Continue) {
     ok.SetVisible(false);
-    ok.SetCaption("Stop");
+    SetState(OkState::Stop);
   } else {
     return;
   }
   RunSimplexBatch();
-  ok.SetCaption("Continue");
+  SetState(OkState::Continue);
   ok.SetVisible(true);
   if (!Unattended()) {
     const Control* focused = view_.FocusedControl();
@@ -92,132 +90,70 @@ void SimplexWindow::cmd_ok_Click() {
   }
 }
 
-void SimplexWindow::Evaluate() { evaluator_.EvaluateExpression(); }
-
-void SimplexWindow::SwapIfBetter() {
-  if (e1_ < e2_) {
-    std::swap(x1_, x2_);
-    std::swap(e1_, e2_);
-  }
-}
-
-void SimplexWindow::StartAfresh() {
-  iteration_ = 0;
-  lastBatchError_ = kNoValue;
-  state_.XValue = NumberAtStart(view_.entry_x0().Text());
-  state_.SimplexStep = NumberAtStart(view_.entry_xinit().Text());
-  if (state_.SimplexStep == 0) state_.SimplexStep = kNoValue;
-  view_.label_x().SetCaption("");
-  view_.label_error().SetCaption("");
-  view_.label_step().SetCaption("");
-  // The first evaluation usually shrinks the step to the residual at the start divided by 97.
-  Evaluate();
-  x1_ = state_.XValue;
-  e1_ = state_.EvaluationError;
-  if (state_.SimplexStep >= kStepNotGiven) state_.SimplexStep = state_.XValue / kStepFromStart;
-  if (state_.SimplexStep == 0) state_.SimplexStep = kDefaultStep;
-  state_.XValue = RequireFinite(state_.XValue + state_.SimplexStep);
-  Evaluate();
-  x2_ = state_.XValue;
-  e2_ = state_.EvaluationError;
-  SwapIfBetter();
-}
-
-void SimplexWindow::ShowProgress() {
-  view_.label_x().SetCaption("x =" + GeneralNumberText(x2_));
-  view_.label_error().SetCaption("error =" + GeneralNumberText(e2_));
-  view_.label_step().SetCaption("step =" + GeneralNumberText(std::fabs(x2_ - x1_)));
+void SimplexWindow::ShowProgress(double x, double error, double step) {
+  view_.label_x().SetCaption("x =" + GeneralNumberText(x));
+  view_.label_error().SetCaption("error =" + GeneralNumberText(error));
+  view_.label_step().SetCaption("step =" + GeneralNumberText(step));
 }
 
 void SimplexWindow::RunSimplexBatch() {
   batchFailed_ = false;
-  try {
-    if (iteration_ == -1) StartAfresh();
-    iteration_ = 0;
-    while (iteration_ != kBatchSize && state_.XValue != kNoValue) {
-      // The worse point reflected through the better one.
-      state_.XValue = RequireFinite(x2_ + (x2_ - x1_));
-      Evaluate();
-      const double e = state_.EvaluationError;
-      if (state_.TraceOn && state_.Trace != nullptr) {
-        state_.Trace->WriteLine("#5,x: " + GeneralNumberText(x1_) + " " + GeneralNumberText(x2_) +
-                                " " + GeneralNumberText(state_.XValue));
-        state_.Trace->WriteLine("#5,e: " + GeneralNumberText(e1_) + " " + GeneralNumberText(e2_) +
-                                " " + GeneralNumberText(e));
-      }
-      if (e <= e2_) {
-        // The new point becomes the better one while point 1 stays: the next step goes twice
-        // as far.
-        x2_ = state_.XValue;
-        e2_ = e;
-      } else if (e >= e1_) {
-        state_.XValue = (x1_ + x2_) / 2;
-        Evaluate();
-        x1_ = state_.XValue;
-        e1_ = state_.EvaluationError;
-        SwapIfBetter();
-      } else {
-        x1_ = state_.XValue;
-        e1_ = e;
-      }
-      ++iteration_;
-      if (iteration_ % 10 == 0) ShowProgress();
-      if (std::fabs(state_.XValue) >= kNoValue) state_.XValue = kNoValue;  // a run-away search
-    }
-    if (e2_ < state_.EvaluationError) {
-      state_.EvaluationError = e2_;
-      state_.XValue = x2_;
-    }
-    const bool converged = state_.EvaluationError == 0 ||
-                           state_.EvaluationError == lastBatchError_ || x1_ == x2_;
-    if (converged && !Unattended()) view_.cmd_save().SetFocus();
-    lastBatchError_ = state_.EvaluationError;
-  } catch (const CalculationFailure& failure) {
-    FailBatch(failure.Description());
-  } catch (const std::exception& failure) {
-    FailBatch(failure.what());
+  if (search_.StartsAfresh()) {
+    search_.SetStart(NumberAtStart(view_.entry_x0().Text()),
+                     NumberAtStart(view_.entry_xinit().Text()));
+    view_.label_x().SetCaption("");
+    view_.label_error().SetCaption("");
+    view_.label_step().SetCaption("");
   }
+  const SimplexSearch::BatchOutcome outcome =
+      search_.RunBatch([this](double x, double error, double step) { ShowProgress(x, error, step); });
+  if (outcome.failure) {
+    FailBatch(*outcome.failure);
+    return;
+  }
+  if (outcome.converged && !Unattended()) view_.cmd_save().SetFocus();
 }
 
 // The batch ends; the result so far is the better point, not the trial value that failed (none
 // when no point was evaluated yet).
-void SimplexWindow::FailBatch(const std::string& description) {
+void SimplexWindow::FailBatch(const CalculationFailure& failure) {
   batchFailed_ = true;
-  ReportEvaluationError(state_, &platform_, description);
-  state_.XValue = e2_ == kNoValue ? kNoValue : x2_;
-  state_.EvaluationError = e2_;
+  ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform, failure);
+  const double better = search_.BetterError();
+  p_.io.XValue = better == kNoValue ? kNoValue : search_.BetterX();
+  p_.io.EvaluationError = better;
 }
 
 void SimplexWindow::cmd_save_Click() {
-  if (iteration_ == -1) state_.XValue = kNoValue;  // nothing was searched: there is no result
+  if (search_.StartsAfresh()) p_.io.XValue = kNoValue;  // nothing was searched: no result
   saved_ = true;
   closed_ = true;
   view_.Close();
 }
 
 void SimplexWindow::cmd_cancel_Click() {
-  state_.XValue = kNoValue;
+  p_.io.XValue = kNoValue;
   closed_ = true;
   view_.Close();
 }
 
 void SimplexWindow::Form_Unload() {
   if (closed_) return;
-  if (!saved_) state_.XValue = kNoValue;
+  if (!saved_) p_.io.XValue = kNoValue;
   closed_ = true;
 }
 
-void SimplexWindow::entry_x0_Change() { view_.cmd_ok().SetCaption("Go"); }
-void SimplexWindow::entry_xinit_Change() { view_.cmd_ok().SetCaption("Go"); }
+void SimplexWindow::entry_x0_Change() { SetState(OkState::Go); }
+void SimplexWindow::entry_xinit_Change() { SetState(OkState::Go); }
 
 void SimplexWindow::entry_x0_KeyPress(int& keyAscii) {
-  if (keyAscii != kEnter) return;
+  if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   view_.entry_xinit().SetFocus();
 }
 
 void SimplexWindow::entry_xinit_KeyPress(int& keyAscii) {
-  if (keyAscii != kEnter) return;
+  if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   view_.cmd_ok().SetFocus();
 }

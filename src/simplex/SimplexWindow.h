@@ -1,15 +1,18 @@
 #pragma once
-// The Simplex Calculation window's logic: a one-dimensional simplex search for the X at which an
-// equation's two sides are equal. It keeps two trial points, reflects the worse through the
-// better, lets the step grow while that improves and halves it when it does not, in batches of
-// 20 steps. Without the user (batch mode or Quick Simplex) it runs up to three batches on its
-// own and is never shown.
+// The Simplex Calculation window's logic: it shows the equation, takes the starting value and
+// the initial step, and runs the search in batches with Go and Continue. Without the user
+// (batch mode or Quick Simplex) it runs up to three batches on its own and is never shown.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/CalculationState.h"
+#include "engine/CalculationFailure.h"
+#include "engine/EvaluationIO.h"
+#include "engine/RunFlags.h"
+#include "engine/TraceSettings.h"
 #include "forms/PlatformServices.h"
+#include "simplex/SimplexSearch.h"
 
 namespace torvane {
 
@@ -17,13 +20,26 @@ class Evaluator;
 class SimplexWindowView;
 struct Options;
 
+// The parts of the session the window works with.
+struct SimplexParts {
+  EvaluationIO& io;
+  const RunFlags& flags;
+  const TraceSettings& trace;
+  Evaluator& evaluator;
+  PlatformServices& platform;
+  const Options& options;
+};
+
 class SimplexWindow : public ModalWindow {
  public:
-  static constexpr int kBatchSize = 20;
+  static constexpr int kBatchSize = SimplexSearch::kBatchSize;
 
-  SimplexWindow(CalculationState& state, Evaluator& evaluator, SimplexWindowView& view,
-                PlatformServices& platform, const Options& options)
-      : state_(state), evaluator_(evaluator), view_(view), platform_(platform), options_(options) {}
+  // What the OK button stands for; its caption says it.
+  enum class OkState { Go, Stop, Continue };
+  static std::string_view CaptionOf(OkState state);
+
+  SimplexWindow(const SimplexParts& parts, SimplexWindowView& view)
+      : p_(parts), view_(view), search_(parts.io, parts.trace, parts.evaluator) {}
 
   std::string_view WindowName() const override { return "FrmSimplex"; }
 
@@ -44,30 +60,21 @@ class SimplexWindow : public ModalWindow {
   void entry_x0_KeyPress(int& keyAscii);
   void entry_xinit_KeyPress(int& keyAscii);
 
+  OkState State() const { return state_; }
   bool Closed() const { return closed_; }
   // A batch ended with an evaluation failure (already reported).
   bool BatchFailed() const { return batchFailed_; }
 
  private:
   bool Unattended() const;
-  void StartAfresh();
-  void Evaluate();
-  void SwapIfBetter();
-  void ShowProgress();
-  void FailBatch(const std::string& description);
+  void SetState(OkState state);
+  void ShowProgress(double x, double error, double step);
+  void FailBatch(const CalculationFailure& failure);
 
-  CalculationState& state_;
-  Evaluator& evaluator_;
+  SimplexParts p_;
   SimplexWindowView& view_;
-  PlatformServices& platform_;
-  const Options& options_;
-
-  int iteration_ = -1;  // steps done in this batch; -1 asks for a fresh start
-  // A point not yet evaluated has the worst error there is, so that after a failed start it
-  // never passes for a solution with error 0.
-  double x1_ = 0, e1_ = kNoValue;  // the worse point and its error
-  double x2_ = 0, e2_ = kNoValue;  // the better point and its error
-  double lastBatchError_ = kNoValue;
+  SimplexSearch search_;
+  OkState state_ = OkState::Go;
   bool batchFailed_ = false;
   bool saved_ = false;
   bool closed_ = false;

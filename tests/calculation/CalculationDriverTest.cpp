@@ -78,7 +78,7 @@ TEST_F(CalculationDriverTest, DigitsDirectiveReadsOneCharacter) {
 TEST_F(CalculationDriverTest, DirectiveDropsLaterStatements) {
   fixture.Run("1+1#2; 5");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2.0\t1+1"));
-  EXPECT_EQ(session().state.CalculationDigits, 2);
+  EXPECT_EQ(session().statement.CalculationDigits, 2);
   EXPECT_EQ(session().digits.Digits(), 0) << "restored after the run";
 }
 
@@ -114,18 +114,18 @@ TEST_F(CalculationDriverTest, BracketChecksPlaceTheCaret) {
 
 TEST_F(CalculationDriverTest, OnlyTheParenthesesCheckKeepsTheCaretAfterCalculate) {
   fixture.window.entryline().SetText("2)+(3");
-  session().driver.Calculate_Click();
+  session().controller.Calculate_Click();
   EXPECT_EQ(fixture.window.entryline().SelStart(), 2);
   EXPECT_EQ(fixture.window.entryline().SelLength(), 0);
   fixture.window.entryline().SetText("<a<b>>");
-  session().driver.Calculate_Click();
+  session().controller.Calculate_Click();
   EXPECT_EQ(fixture.window.entryline().SelStart(), 0);
   EXPECT_EQ(fixture.window.entryline().SelLength(), 6);
 }
 
 TEST_F(CalculationDriverTest, OtherFailuresSelectTheWholeLine) {
   fixture.window.entryline().SetText("1/0");
-  session().driver.Calculate_Click();
+  session().controller.Calculate_Click();
   EXPECT_THAT(Messages(), ElementsAre("divide error"));
   EXPECT_EQ(fixture.window.entryline().SelStart(), 0);
   EXPECT_EQ(fixture.window.entryline().SelLength(), 3);
@@ -199,13 +199,13 @@ TEST_F(CalculationDriverTest, MemoryRecallStatements) {
 
 TEST_F(CalculationDriverTest, QuietModeEvaluatesRecallsAndShowsNothing) {
   fixture.Run("7");
-  session().state.QuietMode = true;
+  session().flags.QuietMode = true;
   fixture.platform.clipboard = "untouched";
   fixture.Run("M1; 1/0");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 7\t7", "M2: 7\tM1"));
   EXPECT_EQ(fixture.platform.clipboard, "untouched");
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(session().state.ErrorMessage, "divide error");
+  EXPECT_EQ(session().io.ErrorMessage, "divide error");
 }
 
 TEST_F(CalculationDriverTest, FormulasAloneGiveTheirMolarMass) {
@@ -231,32 +231,32 @@ TEST_F(CalculationDriverTest, NoValueStoresNothing) {
 TEST_F(CalculationDriverTest, TestingSwitchTogglesTheTrace) {
   fixture.platform.inputAnswers.push_back(fixture.directory.File("trace.log"));
   fixture.Run("1+1 testing");
-  EXPECT_TRUE(session().state.TraceOn);
+  EXPECT_TRUE(session().trace.TraceOn);
   EXPECT_TRUE(fixture.MemoryLines().empty());
   EXPECT_EQ(fixture.window.entryline().Text(), "");
   EXPECT_THAT(fixture.platform.inputPrompts, ElementsAre("Enter a log file name|testing|/tmp/dv.log"));
   EXPECT_TRUE(std::filesystem::exists(fixture.directory.File("trace.log")));
   fixture.Run("2+2");
   fixture.Run("testing");
-  EXPECT_FALSE(session().state.TraceOn);
+  EXPECT_FALSE(session().trace.TraceOn);
   EXPECT_THAT(Messages(), ElementsAre("file " + fixture.directory.File("trace.log") + " closed"));
   EXPECT_EQ(fixture.directory.Read("trace.log"), "") << "nothing is written into the trace file";
 }
 
 TEST_F(CalculationDriverTest, TestingIsOrdinaryTextInQuietMode) {
-  session().state.QuietMode = true;
+  session().flags.QuietMode = true;
   fixture.Run("testing");
-  EXPECT_FALSE(session().state.TraceOn);
+  EXPECT_FALSE(session().trace.TraceOn);
   EXPECT_TRUE(fixture.platform.inputPrompts.empty());
 }
 
 TEST_F(CalculationDriverTest, EnterKeyIsSwallowedAndCalculates) {
   fixture.window.entryline().SetText("2+5");
   int key = 13;
-  session().driver.entryline_KeyPress(key);
+  session().controller.entryline_KeyPress(key);
   EXPECT_EQ(key, 0);
   int other = 'a';
-  session().driver.entryline_KeyPress(other);
+  session().controller.entryline_KeyPress(other);
   EXPECT_EQ(other, 'a');
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 7\t2+5"));
   EXPECT_EQ(fixture.window.entryline().SelLength(), 3) << "the line is selected for overtyping";
@@ -281,7 +281,7 @@ TEST_F(CalculationDriverTest, MalformedLinesEndInAMessage) {
     const RunOutcome outcome = fixture.Run(line);
     if (outcome.failed) {
       EXPECT_FALSE(Messages().empty()) << line.substr(0, 40);
-      EXPECT_FALSE(session().state.ErrorMessage.empty());
+      EXPECT_FALSE(session().io.ErrorMessage.empty());
     }
   }
 }

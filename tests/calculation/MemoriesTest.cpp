@@ -12,14 +12,15 @@ namespace {
 
 class MemoriesTest : public testing::Test {
  protected:
-  MemoriesTest() : memories(state, digits, window, platform) {}
+  MemoriesTest() : memories(statement, flags, digits, window, platform) {}
 
   void UseDigits(int n) {
     digits.SetDigits(n);
     digits.BuildSignificantFormat();
   }
 
-  CalculationState state;
+  StatementState statement;
+  RunFlags flags;
   SignificantDigits digits;
   MemoryMainWindow window;
   testing_support::FakePlatform platform;
@@ -60,7 +61,7 @@ TEST_F(MemoriesTest, WithoutEchoOnlyTheListChanges) {
 }
 
 TEST_F(MemoriesTest, QuietModeLeavesTheClipboardAlone) {
-  state.QuietMode = true;
+  flags.QuietMode = true;
   platform.clipboard = "before";
   memories.AddMemory(5, "f", true);
   EXPECT_EQ(platform.clipboard, "before");
@@ -94,41 +95,6 @@ TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {
   EXPECT_EQ(memories.FindMemoryByFormula("MW(CO2)"), 0);
   memories.SetMemorySearchStart(2);
   EXPECT_EQ(memories.FindMemoryByFormula("MW(H2O)"), 3);
-}
-
-TEST_F(MemoriesTest, ClickInsertsAReferenceAtTheSelection) {
-  memories.AddMemory(1, "a", false);
-  memories.AddMemory(2, "b", false);
-  auto& entry = window.entryline();
-  entry.SetText("2*");
-  entry.SetSelStart(2);
-  window.memories().SetListIndex(0);  // the line of M2
-  memories.memories_Click();
-  EXPECT_EQ(entry.Text(), "2*(M2)");
-  EXPECT_EQ(entry.SelStart(), 6);
-
-  entry.SetText("1+2");
-  entry.SetSelStart(0);
-  entry.SetSelLength(3);
-  memories.memories_Click();
-  EXPECT_EQ(entry.Text(), "(M2)");
-
-  window.memories().SetListIndex(-1);
-  memories.memories_Click();
-  EXPECT_EQ(entry.Text(), "(M2)");
-}
-
-TEST_F(MemoriesTest, DoubleClickRecallsTheFormulaSelected) {
-  memories.AddMemory(1, "1+1; 2+2", false);
-  memories.AddMemory(2, "x\ty", false);
-  window.memories().SetListIndex(1);
-  memories.memories_DblClick();
-  EXPECT_EQ(window.entryline().Text(), "1+1; 2+2");
-  EXPECT_EQ(window.entryline().SelStart(), 0);
-  EXPECT_EQ(window.entryline().SelLength(), 8);
-  window.memories().SetListIndex(0);
-  memories.memories_DblClick();
-  EXPECT_EQ(window.entryline().Text(), "x\ty") << "everything after the first Tab";
 }
 
 }  // namespace

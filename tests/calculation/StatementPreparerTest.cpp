@@ -17,10 +17,10 @@ class StatementPreparerTest : public testing::Test {
 
   // The kind and prepared text of one statement, without running it.
   std::pair<EntryKind, std::string> Prepare(const std::string& statement) {
-    session().state.StatementText = statement;
-    session().state.ExpressionText = statement;
+    session().statement.StatementText = statement;
+    session().io.ExpressionText = statement;
     session().preparer.PrepareStatement();
-    return {session().state.Kind, session().state.ExpressionText};
+    return {session().statement.Kind, session().io.ExpressionText};
   }
 
   DatabaseFixture fixture;
@@ -49,8 +49,8 @@ TEST_F(StatementPreparerTest, MolarMassRequestBecomesAMemoryReference) {
   EXPECT_EQ(text, "M 1    ");
   EXPECT_EQ(session().memories.Formula(1), "MW(H2O)");
   EXPECT_DOUBLE_EQ(session().memories.Value(1), 18.015);
-  EXPECT_EQ(session().state.StatementText, "MW(H2O)") << "restored at the end";
-  EXPECT_EQ(session().state.LastPreparedMemory, 1);
+  EXPECT_EQ(session().statement.StatementText, "MW(H2O)") << "restored at the end";
+  EXPECT_EQ(session().statement.LastPreparedMemory, 1);
   EXPECT_EQ(Prepare("2*mw(H2O)3").second, "2*M 1    3") << "reused; a digit after stays apart";
   EXPECT_EQ(session().memories.MemoryCount(), 1);
 }
@@ -116,7 +116,7 @@ TEST_F(StatementPreparerTest, NumericConstantsBecomeMemories) {
   EXPECT_EQ(session().memories.MemoryCount(), 1) << "stored once";
   // Once a memory, its value is inserted as text; the lone E then makes the formula a calculation.
   fixture.Run("<NA>*3");
-  EXPECT_EQ(session().state.ExpressionInput, " ( 6.02214076E+23)*3");
+  EXPECT_EQ(session().io.ExpressionInput, " ( 6.02214076E+23)*3");
   EXPECT_DOUBLE_EQ(session().memories.Value(2), 3 * 6.02214076E23);
 }
 
@@ -136,7 +136,7 @@ TEST_F(StatementPreparerTest, UnresolvedConstantSkipsOnlyItsStatement) {
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("constant <Q> not found"));
   EXPECT_EQ(fixture.platform.messages[0].icon, MessageIcon::None);
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 3\t3", "M3: 3\t1+1; <Q>+1; 3"));
-  EXPECT_TRUE(session().state.ErrorMessage.empty());
+  EXPECT_TRUE(session().io.ErrorMessage.empty());
 }
 
 TEST_F(StatementPreparerTest, SelfReferringConstantsFail) {
@@ -162,7 +162,7 @@ TEST_F(StatementPreparerTest, FunctionsOfX) {
   EXPECT_EQ(session().memories.Value(2), 9);
   EXPECT_DOUBLE_EQ(session().memories.Value(5), 298.15);
   fixture.Run("<SQ(X)>=16");
-  EXPECT_NEAR(session().state.XValue, 4, 1e-6);
+  EXPECT_NEAR(session().io.XValue, 4, 1e-6);
 }
 
 TEST_F(StatementPreparerTest, ReplacedKindsInPercentAndMassRequestsKeepMemoriesPadded) {

@@ -9,7 +9,6 @@
 #include "chemistry/RadicalDefinitions.h"
 #include "config/Options.h"
 #include "engine/CalculationFailure.h"
-#include "engine/CalculationState.h"
 #include "support/SessionFixture.h"
 #include "text/TextBasics.h"
 
@@ -108,17 +107,19 @@ class ElementSymbolResolution : public testing::Test {
   ElementSymbolResolution() : fixture(kResolutionDatabase, kResolutionContributions) {}
 
   Session& session() { return *fixture.session; }
-  double Mass(std::string text) {
-    session().state.Kind = EntryKind::Form;
-    return session().formulas.MolarMass(text);
+  // The molar mass; the statement's kind becomes what the driver makes of the reading.
+  double Mass(const std::string& text) {
+    const MassResult result = session().formulas.MolarMass(text);
+    session().statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
+    return result.mass;
   }
   // The message stored for the user, or a note that the text did not fail.
   std::string FailureMessage(const std::string& text) {
-    session().state.ErrorMessage.clear();
+    session().io.ErrorMessage.clear();
     try {
       return "no failure: " + std::to_string(Mass(text));
-    } catch (const CalculationFailure&) {
-      return session().state.ErrorMessage;
+    } catch (const CalculationFailure& failure) {
+      return failure.Text();
     }
   }
 
@@ -177,7 +178,7 @@ TEST_F(ElementSymbolResolution, LoneEOrMMakesTheTextACalculation) {
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(Mass(c.text), c.mass) << c.text;
-    EXPECT_EQ(session().state.Kind, c.kind) << c.text;
+    EXPECT_EQ(session().statement.Kind, c.kind) << c.text;
   }
 }
 
@@ -247,7 +248,7 @@ TEST_F(ElementSymbolResolution, RadicalAddedToTheDatabaseIsFoundAfterTheListsAre
   ASSERT_TRUE(session().ini.WriteIniValue("Constants", "Radicals", "Qw", "H2|new"));
   const std::string deleteKey(1, kListSeparator);
   ASSERT_TRUE(session().ini.WriteIniValue("Constants", "Radicals", "Ac", deleteKey));
-  session().lists.FillLists();
+  session().controller.FillLists();
   EXPECT_DOUBLE_EQ(Mass("QwO"), 18);
   EXPECT_DOUBLE_EQ(Mass("Ac"), 227) << "the deleted radical no longer hides actinium";
 }
@@ -287,18 +288,13 @@ TEST(ElementSymbolResolutionReads, ValueIsReadOnlyForAMatchedName) {
   // Names that begin like C, O and S, so the search for a longer name runs for those symbols.
   using namespace std::string_literals;
   CountingRadicals radicals("\0Me\0Cp\0Cy\0Ox\0Ts\0\0"s);
-  CalculationState state;
   Options options;
-  FormulaParser parser(state, table, radicals, options);
+  FormulaParser parser(table, radicals, options);
   for (const char* formula : {"CuSO4.5H2O", "C6H12O6", "CH3COOH", "Co(OH)2"}) {
-    std::string text = formula;
-    state.Kind = EntryKind::Form;
-    parser.MolarMass(text);
+    parser.MolarMass(formula);
     EXPECT_TRUE(radicals.reads.empty()) << formula;
   }
-  std::string text = "MeOH+CpH";
-  state.Kind = EntryKind::Form;
-  EXPECT_DOUBLE_EQ(parser.MolarMass(text), 6 + 11) << "all weights are 1: CH3OH and C5H5H";
+  EXPECT_DOUBLE_EQ(parser.MolarMass("MeOH+CpH").mass, 6 + 11) << "all weights are 1: CH3OH and C5H5H";
   EXPECT_EQ(radicals.reads, (std::vector<std::string>{"Me", "Cp"}));
 }
 

@@ -33,7 +33,7 @@ struct Outcome {
   EntryKind kind = EntryKind::Form;
   bool failed = false;
   std::string message;  // what the calculation stored for the user
-  std::string fault;    // the failure's own description
+  Fault fault = Fault::Unexpected;  // the kind of failure
 };
 
 class FormulaParserTest : public testing::Test {
@@ -42,21 +42,22 @@ class FormulaParserTest : public testing::Test {
 
   Session& session() { return *fixture.session; }
   FormulaParser& parser() { return session().formulas; }
-  double Mass(std::string text) {
-    session().state.Kind = EntryKind::Form;
-    return parser().MolarMass(text);
+  // The molar mass; the statement's kind becomes what the driver makes of the reading.
+  double Mass(const std::string& text) {
+    const MassResult result = parser().MolarMass(text);
+    session().statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
+    return result.mass;
   }
   Outcome Run(const std::string& text) {
     Outcome outcome;
-    session().state.ErrorMessage.clear();
     try {
       outcome.mass = Mass(text);
     } catch (const CalculationFailure& failure) {
       outcome.failed = true;
-      outcome.fault = failure.Description();
+      outcome.fault = failure.Kind();
+      if (failure.IsMessage()) outcome.message = failure.Text();
     }
-    outcome.message = session().state.ErrorMessage;
-    outcome.kind = session().state.Kind;
+    outcome.kind = session().statement.Kind;
     return outcome;
   }
 
@@ -71,7 +72,7 @@ TEST_F(FormulaParserTest, WaysOfWritingWater) {
   for (const char* formula :
        {"H2O", "(H2O)", "H2O1", "H 2 O", " H2O ", "((H2O))", "(H)2O", "HOH", "H2(O)1"}) {
     ExpectMass(Mass(formula), kWater, formula);
-    EXPECT_EQ(session().state.Kind, EntryKind::Form) << formula;
+    EXPECT_EQ(session().statement.Kind, EntryKind::Form) << formula;
   }
 }
 
@@ -113,7 +114,7 @@ TEST_F(FormulaParserTest, ComponentsAndTheirMultipliers) {
   };
   for (const auto& c : cases) {
     ExpectMass(Mass(c.formula), c.mass, c.formula);
-    EXPECT_EQ(session().state.Kind, EntryKind::Form) << c.formula;
+    EXPECT_EQ(session().statement.Kind, EntryKind::Form) << c.formula;
   }
 }
 
@@ -131,17 +132,10 @@ TEST_F(FormulaParserTest, TextsThatAreCalculationsKeepTheComponentsBefore) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Run(c.text);
-    EXPECT_FALSE(outcome.failed) << c.text << ": " << outcome.message << outcome.fault;
+    EXPECT_FALSE(outcome.failed) << c.text << ": " << outcome.message;
     ExpectMass(outcome.mass, c.mass, c.text);
     EXPECT_EQ(outcome.kind, EntryKind::Calc) << c.text;
   }
-}
-
-TEST_F(FormulaParserTest, AKnownCalculationIsNotParsed) {
-  session().state.Kind = EntryKind::Calc;
-  std::string text = "Xy";
-  EXPECT_EQ(parser().MolarMass(text), 0);
-  EXPECT_EQ(session().state.Kind, EntryKind::Calc);
 }
 
 TEST_F(FormulaParserTest, ElementWithoutMassFailsOnlyWhenItsMassIsNeeded) {
@@ -175,7 +169,7 @@ TEST_F(FormulaParserTest, ElementPercentByMassAndByAtoms) {
   for (const auto& c : cases) {
     for (const bool byAtoms : {false, true}) {
       parser().CountAtomsMode = byAtoms;
-      session().state.Kind = EntryKind::Form;
+      session().statement.Kind = EntryKind::Form;
       ExpectMass(parser().ElementPercent(c.symbol, c.formula), byAtoms ? c.byAtoms : c.byMass,
                  std::string(c.symbol) + " in " + c.formula + (byAtoms ? " by atoms" : " by mass"));
     }
@@ -183,17 +177,17 @@ TEST_F(FormulaParserTest, ElementPercentByMassAndByAtoms) {
 }
 
 TEST_F(FormulaParserTest, ElementPercentOfNothingFailsClearly) {
-  session().state.Kind = EntryKind::Form;
+  session().statement.Kind = EntryKind::Form;
   try {
     parser().ElementPercent("O ", "");
     ADD_FAILURE() << "a whole of 0 must fail";
   } catch (const CalculationFailure& failure) {
-    EXPECT_THAT(failure.Description(), HasSubstr("whole"));
+    EXPECT_EQ(failure.Kind(), Fault::ZeroWhole);
   }
 }
 
 TEST_F(FormulaParserTest, FailedPercentLeavesTheMolarMassWhole) {
-  session().state.Kind = EntryKind::Form;
+  session().statement.Kind = EntryKind::Form;
   EXPECT_THROW(parser().ElementPercent("H ", "H2Xy"), CalculationFailure);
   ExpectMass(Mass("H2O"), kWater, "H2O after a failed percentage");
 }
@@ -211,7 +205,7 @@ TEST_F(FormulaParserTest, FormulaElementsInOrderOfFirstAppearance) {
     Mass(c.formula);
     EXPECT_EQ(parser().FormulaElements(), c.elements) << c.formula;
   }
-  session().state.Kind = EntryKind::Form;
+  session().statement.Kind = EntryKind::Form;
   parser().ElementPercent("Na", "NaOH");
   EXPECT_EQ(parser().FormulaElements(), "NaO H ") << "a percentage lists its formula's elements";
 }
@@ -230,7 +224,7 @@ TEST_F(FormulaParserTest, CountIndexesPerComponent) {
                                      pairs + "H2", std::string(1000, 'H')}) {
     const Outcome outcome = Run(formula);
     EXPECT_TRUE(outcome.failed) << formula.size() << " characters";
-    EXPECT_THAT(outcome.fault, HasSubstr("149")) << formula.size() << " characters";
+    EXPECT_EQ(outcome.fault, Fault::TooManyCounts) << formula.size() << " characters";
   }
 }
 
@@ -258,14 +252,14 @@ TEST_F(FormulaParserTest, NestingDepth) {
   for (const std::string& formula : {nested(48), nested(200), std::string(200, '(') + "H"}) {
     const Outcome outcome = Run(formula);
     EXPECT_TRUE(outcome.failed) << formula.size() << " characters";
-    EXPECT_THAT(outcome.fault, HasSubstr("nested")) << formula.size() << " characters";
+    EXPECT_EQ(outcome.fault, Fault::FormulaTooDeep) << formula.size() << " characters";
   }
 }
 
 TEST_F(FormulaParserTest, SelfReferringRadicalFails) {
   const Outcome outcome = Run("Qq");
   EXPECT_TRUE(outcome.failed);
-  EXPECT_THAT(outcome.fault, HasSubstr("radicals"));
+  EXPECT_EQ(outcome.fault, Fault::RadicalsDoNotEnd);
 }
 
 TEST_F(FormulaParserTest, BinaryBytes) {

@@ -174,10 +174,7 @@ class MolarMassShippedDatabase : public testing::Test {
       weights[key] = weight;
   }
 
-  double Mass(std::string text) {
-    fixture.session->state.Kind = EntryKind::Form;
-    return fixture.session->formulas.MolarMass(text);
-  }
+  double Mass(const std::string& text) { return fixture.session->formulas.MolarMass(text).mass; }
 
   SessionFixture fixture;
   std::map<std::string, double> weights;
@@ -191,14 +188,15 @@ TEST_F(MolarMassShippedDatabase, EverydayFormulasMatchTheirHandCounts) {
       ASSERT_TRUE(weights.count(symbol)) << symbol;
       expected += count * weights[symbol];
     }
-    EXPECT_NEAR(Mass(row.formula), expected, 1e-9 * expected) << row.formula;
-    EXPECT_EQ(fixture.session->state.Kind, EntryKind::Form) << row.formula;
+    const MassResult mass = fixture.session->formulas.MolarMass(row.formula);
+    EXPECT_NEAR(mass.mass, expected, 1e-9 * expected) << row.formula;
+    EXPECT_TRUE(mass.isFormula) << row.formula;
   }
 }
 
 TEST_F(MolarMassShippedDatabase, OxygenShareOfWater) {
   FormulaParser& parser = fixture.session->formulas;
-  fixture.session->state.Kind = EntryKind::Form;
+  fixture.session->statement.Kind = EntryKind::Form;
   const double byMass = parser.ElementPercent("O ", "H2O");
   EXPECT_NEAR(byMass, 100 * weights["O"] / (2 * weights["H"] + weights["O"]), 1e-9);
   EXPECT_NEAR(byMass, 88.8, 0.05);

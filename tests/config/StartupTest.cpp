@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "config/Session.h"
+#include "app/CommandLineMode.h"
+#include "app/Session.h"
 #include "support/SessionFixture.h"
 
 namespace torvane {
@@ -67,7 +68,7 @@ TEST(FormLoad, OneShotCalculatesTheArgument) {
   SessionFixture fixture(testing_support::kSmallAtomicWeights);
   fixture.platform.clipboard = "old";
   EXPECT_TRUE(fixture.session->Form_Load("2*3"));
-  EXPECT_TRUE(fixture.session->state.BatchMode);
+  EXPECT_TRUE(fixture.session->flags.BatchMode);
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 6\t2*3"));
   EXPECT_EQ(fixture.platform.clipboard, "6");
   EXPECT_GE(fixture.platform.clipboardClears, 1);
@@ -87,7 +88,7 @@ TEST(FormLoad, InteractiveModesCalculateNothing) {
     SessionFixture fixture(testing_support::kSmallAtomicWeights);
     EXPECT_FALSE(fixture.session->Form_Load(argument)) << argument;
     EXPECT_TRUE(fixture.MemoryLines().empty());
-    EXPECT_FALSE(fixture.session->state.BatchMode);
+    EXPECT_FALSE(fixture.session->flags.BatchMode);
   }
 }
 

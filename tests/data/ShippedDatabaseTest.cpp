@@ -56,12 +56,12 @@ TEST(ShippedDatabase, EveryExampleCalculates) {
   for (const auto& example : examples) {
     testing_support::SessionFixture fixture(ShippedDatabase());
     Session& session = *fixture.session;
-    session.state.BatchMode = true;  // as from the command line: equations without a window
+    session.flags.BatchMode = true;  // as from the command line: equations without a window
     const std::string entry = session.ini.ReadIniValue("Examples", example.subcategory, example.name);
     ASSERT_FALSE(entry.empty()) << example.name;
     const RunOutcome outcome = fixture.Run(entry);
     EXPECT_FALSE(outcome.failed || outcome.skippedStatement || outcome.equationFailed)
-        << example.name << ": " << entry << " -> " << session.state.ErrorMessage;
+        << example.name << ": " << entry << " -> " << session.io.ErrorMessage;
     EXPECT_TRUE(fixture.platform.messages.empty()) << example.name;
     EXPECT_FALSE(fixture.MemoryLines().empty()) << example.name;
   }
@@ -88,7 +88,7 @@ TEST(ShippedDatabase, WorkedExamplesGiveTheirStatedResults) {
   };
   for (const auto& c : cases) {
     testing_support::SessionFixture fixture(ShippedDatabase());
-    fixture.session->state.BatchMode = true;
+    fixture.session->flags.BatchMode = true;
     fixture.Run(c.entry);
     const Memories& memories = fixture.session->memories;
     EXPECT_NEAR(memories.Value(memories.MemoryCount()), c.result, c.tolerance) << c.entry;

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/CalculationFailure.h"
-#include "forms/PlatformServices.h"
+#include "forms/DebugSink.h"
 
 namespace torvane {
 namespace {
 
 class EvaluatorTest : public testing::Test {
  protected:
-  EvaluatorTest() : evaluator(state, memories) {}
+  EvaluatorTest() : evaluator(state, trace, memories) {}
 
   // The result in direct mode; fails the test when the evaluation fails.
   double Direct(const std::string& expression, double x = 0) {
@@ -26,7 +26,8 @@ class EvaluatorTest : public testing::Test {
     return state.XValue;
   }
 
-  // ErrorMessage after a failed evaluation, or "<no failure>".
+  // The message a failed evaluation reports (the step named in ErrorMessage, else the failure's
+  // own message), "" when it leaves the generic report, or "<no failure>".
   std::string Failure(const std::string& expression,
                       EvaluationMode mode = EvaluationMode::Direct) {
     state.Mode = mode;
@@ -34,16 +35,18 @@ class EvaluatorTest : public testing::Test {
     try {
       evaluator.EvaluateExpression();
     } catch (const CalculationFailure& failure) {
-      lastDescription = failure.Description();
-      return state.ErrorMessage;
+      lastFault = failure.Kind();
+      if (!state.ErrorMessage.empty()) return state.ErrorMessage;
+      return failure.IsMessage() ? failure.Text() : "";
     }
     return "<no failure>";
   }
 
-  CalculationState state;
+  EvaluationIO state;
+  TraceSettings trace;
   MemoryRegisters memories{};
   Evaluator evaluator;
-  std::string lastDescription;
+  Fault lastFault = Fault::Unexpected;
 };
 
 struct DirectCase {
@@ -104,7 +107,7 @@ TEST_F(EvaluatorTest, MemoryRecall) {
   EXPECT_DOUBLE_EQ(Direct("2M3"), 14);
   EXPECT_DOUBLE_EQ(Direct("M 1+1"), 1);  // recall binds to its number: M1 = 0, plus 1
   EXPECT_EQ(Failure("M1001"), "");
-  EXPECT_EQ(lastDescription, "memory number out of range");
+  EXPECT_EQ(lastFault, Fault::MemoryOutOfRange);
 }
 
 TEST_F(EvaluatorTest, EmptyParenthesesReturnThePreviousResult) {
@@ -162,7 +165,7 @@ TEST_F(EvaluatorTest, CapacityIsCheckedNotOverrun) {
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += "1^(";
   EXPECT_EQ(Failure(fifty + "1"), "") << "48 pending operators is the limit";
-  EXPECT_EQ(lastDescription, "too many pending operators");
+  EXPECT_EQ(lastFault, Fault::TooManyOperators);
 
   std::string nested(48, '(');
   EXPECT_DOUBLE_EQ(Direct(nested + "2"), 2);
@@ -234,10 +237,10 @@ class RecordingSink : public DebugSink {
 
 TEST_F(EvaluatorTest, TraceGoesOnlyToTheDebugSink) {
   RecordingSink sink;
-  state.Trace = &sink;
+  trace.Trace = &sink;
   Direct("1+2");
   EXPECT_TRUE(sink.lines.empty()) << "no trace while the switch is off";
-  state.TraceOn = true;
+  trace.TraceOn = true;
   Direct("1+2");
   ASSERT_FALSE(sink.lines.empty());
   for (const auto& line : sink.lines) EXPECT_THAT(line, testing::StartsWith("#5,"));

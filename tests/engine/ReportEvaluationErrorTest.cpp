@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "support/FakePlatform.h"
 
 namespace torvane {
@@ -9,33 +11,62 @@ namespace {
 
 using testing_support::FakePlatform;
 
-TEST(ReportEvaluationError, ShowsTheNamedStep) {
-  CalculationState state;
+class ReportEvaluationErrorTest : public testing::Test {
+ protected:
+  void Report(const CalculationFailure& failure) {
+    ReportEvaluationError(io, flags, trace, &platform, failure);
+  }
+
+  EvaluationIO io;
+  RunFlags flags;
+  TraceSettings trace;
   FakePlatform platform;
-  state.ErrorMessage = "Operator * not allowed";
-  ReportEvaluationError(state, &platform, "whatever");
+};
+
+TEST_F(ReportEvaluationErrorTest, ShowsTheNamedStep) {
+  io.ErrorMessage = "divide error";
+  Report(CalculationFailure(Fault::DivisionByZero));
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, "Operator * not allowed");
+  EXPECT_EQ(platform.messages[0].text, "divide error");
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(platform.messages[0].title, "Velquor");
 }
 
-TEST(ReportEvaluationError, GenericTextWhenNoStepWasNamed) {
-  CalculationState state;
-  FakePlatform platform;
-  ReportEvaluationError(state, &platform, "unmatched closing parenthesis");
-  EXPECT_EQ(state.ErrorMessage, "Can't evaluate this expression: unmatched closing parenthesis");
-  ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, state.ErrorMessage);
+TEST_F(ReportEvaluationErrorTest, MessagesStandAsTheyAreDescriptionsFollowTheGenericText) {
+  struct Case {
+    CalculationFailure failure;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {CalculationFailure(Fault::OperatorNotAllowed, "*"), "Operator * not allowed"},
+      {CalculationFailure(Fault::AtomicNumberNotFound, "Xy"), "Atomic number for Xy not found."},
+      {CalculationFailure(Fault::UnmatchedClosing),
+       "Can't evaluate this expression: unmatched closing parenthesis"},
+      {CalculationFailure(Fault::ConstantRefersToItself, "<A>"),
+       "Can't evaluate this expression: constant <A> refers to itself"},
+  };
+  for (const Case& c : cases) {
+    io.ErrorMessage.clear();
+    platform.messages.clear();
+    Report(c.failure);
+    EXPECT_EQ(io.ErrorMessage, c.shown);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, c.shown);
+  }
 }
 
-TEST(ReportEvaluationError, QuietModeShowsNothingButKeepsTheText) {
-  CalculationState state;
-  FakePlatform platform;
-  state.QuietMode = true;
-  ReportEvaluationError(state, &platform, "overflow");
+TEST_F(ReportEvaluationErrorTest, QuietModeShowsNothingButKeepsTheText) {
+  flags.QuietMode = true;
+  Report(CalculationFailure(Fault::Overflow));
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(state.ErrorMessage, "Can't evaluate this expression: overflow");
+  EXPECT_EQ(io.ErrorMessage, "Can't evaluate this expression: overflow");
+}
+
+TEST(FailureOf, OtherFaultsBecomeFailuresOfTheirKind) {
+  EXPECT_EQ(FailureOf(std::bad_alloc()).Kind(), Fault::OutOfMemory);
+  EXPECT_EQ(FailureOf(std::out_of_range("at")).Kind(), Fault::IndexOutOfRange);
+  EXPECT_EQ(FailureOf(std::runtime_error("odd")).Text(), "odd");
+  EXPECT_EQ(FailureOf(CalculationFailure(Fault::ZeroWhole)).Kind(), Fault::ZeroWhole);
 }
 
 class ThrowingPlatform : public FakePlatform {
@@ -46,10 +77,13 @@ class ThrowingPlatform : public FakePlatform {
 };
 
 TEST(ReportEvaluationError, NeverFails) {
-  CalculationState state;
+  EvaluationIO io;
+  RunFlags flags;
+  TraceSettings trace;
   ThrowingPlatform platform;
-  EXPECT_NO_THROW(ReportEvaluationError(state, &platform, "x"));
-  EXPECT_NO_THROW(ReportEvaluationError(state, nullptr, "x"));
+  const CalculationFailure failure(Fault::Overflow);
+  EXPECT_NO_THROW(ReportEvaluationError(io, flags, trace, &platform, failure));
+  EXPECT_NO_THROW(ReportEvaluationError(io, flags, trace, nullptr, failure));
 }
 
 }  // namespace

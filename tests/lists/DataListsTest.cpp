@@ -15,10 +15,11 @@ class DataListsTest : public testing::Test {
  protected:
   Session& session() { return *fixture.session; }
   DataLists& lists() { return session().lists; }
+  MainWindowController& controller() { return session().controller; }
 
   std::string Resolve(const std::string& name) {
     int memoryIndex = -1;
-    return lists().ResolveConstant(name, memoryIndex);
+    return session().constants.ResolveConstant(name, memoryIndex);
   }
 
   std::vector<std::string> Captions(MemoryMenuItemArray& menu) {
@@ -37,17 +38,17 @@ TEST_F(DataListsTest, MenusHoldTheSubcategories) {
   EXPECT_THAT(Captions(fixture.window.mnuExp()), ElementsAre("Basics"));
   EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Metals", "Misc"));
   EXPECT_FALSE(fixture.window.mnuConst().Item(0).Visible());
-  EXPECT_EQ(lists().ConstantsMenuCount(), 3);
+  EXPECT_EQ(controller().ConstantsMenuCount(), 3);
 }
 
 TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
   fixture.directory.Write("TORVANEC.INI", "[Contributed]\nMisc=\n");
-  lists().FillLists();
+  controller().FillLists();
   EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Misc"));
   fixture.directory.Write("TORVANEC.INI", "");
-  lists().FillLists();
+  controller().FillLists();
   EXPECT_TRUE(Captions(fixture.window.mnuMore()).empty());
-  EXPECT_EQ(lists().ContributedMenuCount(), 0);
+  EXPECT_EQ(controller().ContributedMenuCount(), 0);
 }
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
@@ -84,9 +85,9 @@ TEST_F(DataListsTest, AMemoryOfThatFormulaWins) {
   session().memories.AddMemory(7, "<NA>", false);
   session().memories.AddMemory(-2, "<Q>", false);
   int index = 0;
-  EXPECT_EQ(lists().ResolveConstant("<NA>", index), " 7");
+  EXPECT_EQ(session().constants.ResolveConstant("<NA>", index), " 7");
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(lists().ResolveConstant("<q>", index), "-2");
+  EXPECT_EQ(session().constants.ResolveConstant("<q>", index), "-2");
   EXPECT_EQ(index, 2);
 }
 
@@ -103,7 +104,7 @@ TEST_F(DataListsTest, PrefixlessSubcategoryFirstThenPrefix) {
 
 TEST_F(DataListsTest, ShowListOfASubcategory) {
   fixture.window.mnuConst().Item(1).SetCaption("Physical");
-  lists().mnuConst_Click(1);
+  controller().mnuConst_Click(1);
   auto& list = fixture.window.lstKey();
   EXPECT_TRUE(list.Visible());
   EXPECT_EQ(list.Tag(), "");
@@ -111,23 +112,23 @@ TEST_F(DataListsTest, ShowListOfASubcategory) {
               ElementsAre("HALF  (brings a parenthesis)", "LOOPA", "LOOPB", "NA  (Avogadro constant)",
                           "PI", "R  (gas constant)", "SELF", "SUM  (a text value)", "TWICE"))
       << "sorted; a description equal to the name is not shown";
-  lists().mnuConst_Click(2);
+  controller().mnuConst_Click(2);
   EXPECT_EQ(list.Tag(), "M");
   EXPECT_THAT(list.Items(), ElementsAre("M 1", "M FE  (iron)"));
-  lists().mnuMore_Click(1);
+  controller().mnuMore_Click(1);
   EXPECT_EQ(list.Tag(), "MX");
   EXPECT_THAT(list.Items(), ElementsAre("MX 1"));
   EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
 }
 
 TEST_F(DataListsTest, ChoosingAConstantInsertsItsName) {
-  lists().mnuConst_Click(2);
+  controller().mnuConst_Click(2);
   auto& entry = fixture.window.entryline();
   entry.SetText("2*x");
   entry.SetSelStart(2);
   entry.SetSelLength(1);
   fixture.window.lstKey().SetListIndex(1);  // M FE  (iron)
-  lists().lstKey_Click();
+  controller().lstKey_Click();
   EXPECT_EQ(entry.Text(), "2*<MFE>");
   EXPECT_EQ(entry.SelStart(), 7);
   EXPECT_TRUE(entry.HasFocus());
@@ -135,30 +136,30 @@ TEST_F(DataListsTest, ChoosingAConstantInsertsItsName) {
 
 TEST_F(DataListsTest, WithoutAbbreviationsTheValueGoesIn) {
   session().options.UseAbbreviations = false;
-  lists().mnuMore_Click(2);
+  controller().mnuMore_Click(2);
   auto& entry = fixture.window.entryline();
   entry.SetText("1+");
   entry.SetSelStart(2);
   fixture.window.lstKey().SetListIndex(0);
-  lists().lstKey_Click();
+  controller().lstKey_Click();
   EXPECT_EQ(entry.Text(), "1+(42)");
 }
 
 TEST_F(DataListsTest, ChoosingAnExampleRunsIt) {
-  lists().mnuExp_Click(1);
+  controller().mnuExp_Click(1);
   auto& list = fixture.window.lstKey();
   EXPECT_THAT(list.Items(), ElementsAre("Sums", "Water  (molar mass of water)"));
   list.SetListIndex(0);
-  lists().lstKey_Click();
+  controller().lstKey_Click();
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 4\t2+2", "M3: 4\t1+1; 2+2"));
   list.SetListIndex(1);
-  lists().lstKey_Click();
+  controller().lstKey_Click();
   EXPECT_EQ(fixture.MemoryLines().back(), "M4: 18.015\tMW(H2O)");
 }
 
 TEST_F(DataListsTest, MissingSubcategoryShowsAnEmptyList) {
   lists().SetList("Constants", "Nothing");
-  lists().ShowList();
+  controller().ShowList();
   EXPECT_EQ(fixture.window.lstKey().ListCount(), 0);
   EXPECT_THAT(fixture.platform.cursorChanges, ElementsAre(true, false));
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/DebugSink.h"
 #include "simplex/SimplexWindow.h"
 #include "support/SessionFixture.h"
 
@@ -41,7 +42,7 @@ class SimplexSolveTest : public testing::Test {
   // The simplex window is shown, and driven by the test.
   void Interactive(std::function<void(SimplexWindow&)> drive) {
     session().options.QuickSimplex = false;
-    session().state.BatchMode = false;
+    session().flags.BatchMode = false;
     fixture.platform.onShowModal = [this, drive](ModalWindow& window) {
       busyWhileShown = fixture.platform.busyCursor;
       drive(static_cast<SimplexWindow&>(window));
@@ -89,8 +90,8 @@ TEST_F(SimplexSolveTest, OptionsAfterTheCommaSteerTheSearch) {
 
 TEST_F(SimplexSolveTest, TheStepOptionReachesTheSearch) {
   StartRecorder recorder;
-  session().state.Trace = &recorder;
-  session().state.TraceOn = true;
+  session().trace.Trace = &recorder;
+  session().trace.TraceOn = true;
   fixture.Run("x^2=2, x0=1.5, dx=0.1");
   ASSERT_FALSE(recorder.lines.empty());
   // Start 1.5 and step 0.1: the worse point 1.6, the better 1.5, reflected to 1.4.
@@ -112,11 +113,11 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
   for (const auto& c : cases) {
     SessionFixture run(kSmallAtomicWeights);
     run.session->options.QuickSimplex = c.quick;
-    run.session->state.BatchMode = c.batch;
+    run.session->flags.BatchMode = c.batch;
     const RunOutcome outcome = run.Run(c.line);
     EXPECT_THAT(run.platform.MessageTexts(), ElementsAre(c.message)) << c.line;
     EXPECT_THAT(run.MemoryLines(), IsEmpty()) << c.line;
-    EXPECT_EQ(run.session->state.XValue, kNoValue) << c.line;
+    EXPECT_EQ(run.session->io.XValue, kNoValue) << c.line;
     EXPECT_TRUE(outcome.equationFailed) << c.line;
     EXPECT_EQ(run.platform.modalShows, 0) << c.line;
   }
@@ -165,7 +166,7 @@ TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {
     run.platform.onShowModal = [&](ModalWindow& window) {
       busy = run.platform.busyCursor;
       c.drive(static_cast<SimplexWindow&>(window));
-      saved = run.session->state.XValue;
+      saved = run.session->io.XValue;
     };
     run.Run("X^2=2");
     EXPECT_EQ(run.platform.modalShows, 1) << c.name;

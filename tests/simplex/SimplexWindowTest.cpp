@@ -13,6 +13,7 @@
 #include "config/Options.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
+#include "forms/DebugSink.h"
 #include "forms/MemorySimplexWindow.h"
 #include "support/FakePlatform.h"
 
@@ -53,11 +54,13 @@ testing::Matcher<double> Near(double expected) {
 class SimplexWindowTest : public testing::Test {
  protected:
   SimplexWindowTest()
-      : evaluator(state, memories), window(state, evaluator, view, platform, options) {
+      : evaluator(state, trace, memories), window(Parts(), view) {
     options.QuickSimplex = false;
-    state.Trace = &recorder;
-    state.TraceOn = true;
+    trace.Trace = &recorder;
+    trace.TraceOn = true;
   }
+
+  SimplexParts Parts() { return {state, flags, trace, evaluator, platform, options}; }
 
   // Opens the window on an equation, as the driver does.
   void Load(const std::string& equation, const std::string& optionsText = "") {
@@ -68,7 +71,9 @@ class SimplexWindowTest : public testing::Test {
 
   const Control* Focus() const { return view.FocusedControl(); }
 
-  CalculationState state;
+  EvaluationIO state;
+  RunFlags flags;
+  TraceSettings trace;
   MemoryRegisters memories{};
   Evaluator evaluator;
   MemorySimplexWindow view;
@@ -236,7 +241,7 @@ TEST_F(SimplexWindowTest, WithoutTheUserUpToThreeBatchesRunAtLoad) {
   };
   for (const auto& c : cases) {
     options.QuickSimplex = c.quick;
-    state.BatchMode = c.batch;
+    flags.BatchMode = c.batch;
     recorder.steps.clear();
     view.entry_x0().SetFocus();
     Load(c.equation, c.options);
@@ -259,7 +264,7 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
   };
   for (const auto& c : cases) {
     MemorySimplexWindow shown;
-    SimplexWindow simplex(state, evaluator, shown, platform, options);
+    SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = "X^2=2";
     simplex.Form_Load("X^2=2", "");
@@ -345,7 +350,7 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
   };
   for (const auto& c : cases) {
     MemorySimplexWindow shown;
-    SimplexWindow simplex(state, evaluator, shown, platform, options);
+    SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = c.equation;
     simplex.Form_Load(c.equation, c.options);
@@ -362,7 +367,7 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
 // After a failure later in a batch the result is the better point with its own error.
 TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
   MemorySimplexWindow shown;
-  SimplexWindow simplex(state, evaluator, shown, platform, options);
+  SimplexWindow simplex(Parts(), shown);
   state.Mode = EvaluationMode::Solve;
   state.ExpressionInput = "X^0.5=1";
   simplex.Form_Load("X^0.5=1", "x0=4");
@@ -378,7 +383,7 @@ TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
 
 TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
   MemorySimplexWindow shown;
-  SimplexWindow simplex(state, evaluator, shown, platform, options);
+  SimplexWindow simplex(Parts(), shown);
   state.XValue = 2;
   simplex.Form_Load("X^2=2", "");
   simplex.cmd_save_Click();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/Session.h"
+#include "app/Session.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
@@ -28,7 +28,7 @@ class SessionFixture {
     if (!contributedIni.empty()) directory.Write("TORVANEC.INI", contributedIni);
     session = std::make_unique<Session>(ProgramFiles::In(directory.Path()), window, platform);
     session->LoadConfiguration();
-    session->lists.FillLists();
+    session->controller.FillLists();
   }
 
   // Runs an entry line as Enter in the entry line would.

@@ -1,9 +1,11 @@
-// The program's start: module state, options and the element table from the main file, then
-// the command-line mode.
+// Session: its wiring, and the program's start (module state, options, the element table, the
+// lists, then the command-line mode).
+
+#include "app/Session.h"
 
 #include <cmath>
 
-#include "config/Session.h"
+#include "app/CommandLineMode.h"
 #include "config/Version.h"
 #include "engine/NumberText.h"
 #include "engine/SupportRoutines.h"
@@ -23,11 +25,25 @@ int DigitCount(double value) {
 
 }  // namespace
 
-CommandLineMode ModeOf(std::string_view argumentText) {
-  if (argumentText.empty() || argumentText == "DDE") return CommandLineMode::Interactive;
-  if (argumentText == "HTML") return CommandLineMode::ReferencePages;
-  if (argumentText == "clipboard") return CommandLineMode::CalculateClipboard;
-  return CommandLineMode::CalculateText;
+Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
+                 PlatformServices& platformServices, SimplexSolver::ViewFactory simplexViews)
+    : files(std::move(programFiles)),
+      window(mainWindow),
+      platform(platformServices),
+      ini(store),
+      lists(ini, files),
+      memories(statement, flags, digits, window, platform),
+      constants(ini, files, lists, memories),
+      formulas(elements, lists, options),
+      evaluator(io, trace, memories.Values()),
+      preparer(statement, io, flags, memories, constants, formulas, platform),
+      solver({io, flags, trace, evaluator, platform, options}, std::move(simplexViews)),
+      driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
+              window, platform}),
+      controller({window, platform, driver, memories, lists, ini, options}) {
+  ini.SetCurrentIniFile(files.mainIniFile);
+  // Every write may change what earlier memories stood for: they are not reused afterwards.
+  ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
 }
 
 void Session::LoadConfiguration() {
@@ -41,9 +57,10 @@ void Session::LoadConfiguration() {
   options.ExpandRadicals = true;
   options.UseAbbreviations = true;
   window.entryline().SetText("");
-  state.BatchMode = false;
-  state.TraceOn = false;
-  digits.SetDigits(DigitCount(NumberAtStart(ini.ReadIniValue("Options", "", "Default Significant Digits"))));
+  flags.BatchMode = false;
+  trace.TraceOn = false;
+  digits.SetDigits(
+      DigitCount(NumberAtStart(ini.ReadIniValue("Options", "", "Default Significant Digits"))));
   digits.BuildSignificantFormat();
 
   // The n-th key of the section is element number n.
@@ -59,12 +76,12 @@ void Session::LoadConfiguration() {
 bool Session::Form_Load(std::string_view argumentText) {
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   LoadConfiguration();
-  lists.FillLists();
+  controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {
     return false;
   }
-  state.BatchMode = true;
+  flags.BatchMode = true;
   TextBox& entry = window.entryline();
   entry.SetText(mode == CommandLineMode::CalculateClipboard ? platform.ClipboardText()
                                                             : std::string(argumentText));

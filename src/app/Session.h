@@ -1,37 +1,37 @@
 #pragma once
 // One running program: creates the subsystems and wires them. Tests create as many as they like.
 
-#include <memory>
-#include <string>
 #include <string_view>
 
+#include "app/MainWindowController.h"
 #include "calculation/CalculationDriver.h"
 #include "calculation/Memories.h"
 #include "calculation/SignificantDigits.h"
 #include "calculation/StatementPreparer.h"
+#include "calculation/StatementState.h"
 #include "chemistry/ElementTable.h"
 #include "chemistry/FormulaParser.h"
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "config/ProgramFiles.h"
-#include "engine/CalculationState.h"
+#include "engine/EvaluationIO.h"
 #include "engine/Evaluator.h"
+#include "engine/RunFlags.h"
+#include "engine/TraceSettings.h"
+#include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
+#include "simplex/SimplexSolver.h"
 
 namespace torvane {
 
 class MainWindowView;
 class PlatformServices;
 
-// What the command line asks for: the exact, case-sensitive argument text decides.
-enum class CommandLineMode { Interactive, ReferencePages, CalculateClipboard, CalculateText };
-CommandLineMode ModeOf(std::string_view argumentText);
-
 class Session {
  public:
   Session(ProgramFiles files, MainWindowView& window, PlatformServices& platform,
-          CalculationDriver::SimplexViewFactory simplexViews = {});
+          SimplexSolver::ViewFactory simplexViews = {});
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -44,18 +44,26 @@ class Session {
   ProgramFiles files;
   MainWindowView& window;
   PlatformServices& platform;
-  CalculationState state;
+
+  EvaluationIO io;
+  StatementState statement;
+  RunFlags flags;
+  TraceSettings trace;
   SignificantDigits digits;
   Options options;
-  Memories memories;
+
   IniFileStore store;
   IniAccess ini;
   ElementTable elements;
   DataLists lists;
+  Memories memories;
+  ConstantLookup constants;
   FormulaParser formulas;
   Evaluator evaluator;
   StatementPreparer preparer;
+  SimplexSolver solver;
   CalculationDriver driver;
+  MainWindowController controller;
 };
 
 }  // namespace torvane

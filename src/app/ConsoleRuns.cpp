@@ -1,0 +1,60 @@
+#include "app/ConsoleRuns.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/Session.h"
+#include "forms/ConsolePlatform.h"
+#include "forms/MainWindowView.h"
+#include "forms/MemoryControls.h"
+
+namespace torvane {
+namespace {
+
+bool Failed(const RunOutcome& outcome) {
+  return outcome.failed || outcome.skippedStatement || outcome.equationFailed;
+}
+
+void Prompt(bool terminal) {
+  if (!terminal) return;
+  std::fputs("torvane> ", stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void PrintNewMemoryLines(const MemoryListBox& list, std::size_t& printed) {
+  const auto& lines = list.Items();  // newest at the top
+  for (std::size_t i = lines.size() - printed; i-- > 0;) {
+    std::fwrite(lines[i].data(), 1, lines[i].size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  printed = lines.size();
+  std::fflush(stdout);
+}
+
+int FinishOneShot(Session& session, const MemoryListBox& memories, ConsolePlatform& platform) {
+  std::size_t printed = 0;
+  PrintNewMemoryLines(memories, printed);
+  platform.FlushClipboard();
+  return Failed(session.driver.LastOutcome()) ? 1 : 0;
+}
+
+int RunTerminal(Session& session, const MemoryListBox& memories) {
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  std::size_t printed = memories.Items().size();
+  std::string line;
+  Prompt(terminal);
+  while (std::getline(std::cin, line)) {
+    session.window.entryline().SetText(line);
+    session.driver.RunCalculation();
+    PrintNewMemoryLines(memories, printed);
+    Prompt(terminal);
+  }
+  return 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,84 @@
+#pragma once
+// The main window's event handlers in one place: they drive the view and hand the work to the
+// calculation, the memories and the lists, which hold data and logic only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace torvane {
+
+class CalculationDriver;
+class DataLists;
+class IniAccess;
+class MainWindowView;
+class Memories;
+class MenuItemArray;
+class PlatformServices;
+struct Options;
+
+// The parts of the session the controller works with.
+struct ControllerParts {
+  MainWindowView& window;
+  PlatformServices& platform;
+  CalculationDriver& driver;
+  Memories& memories;
+  DataLists& lists;
+  IniAccess& ini;
+  Options& options;
+};
+
+class MainWindowController {
+ public:
+  explicit MainWindowController(const ControllerParts& parts) : p_(parts) {}
+
+  // Ends the program at once (File, Exit); the front end decides how.
+  void SetExitHandler(std::function<void()> exit) { exit_ = std::move(exit); }
+
+  // Entry line and Calculate button.
+  void Calculate_Click();
+  void entryline_KeyPress(int& keyAscii);
+  // Selects the whole entry line for overtyping.
+  void SelectEntryLine();
+
+  // Memories list.
+  void memories_Click();
+  void memories_DblClick();
+  // Replaces the entry line's selection by "(" + the selected memory's name + ")".
+  void InsertMemoryReference();
+  // Puts the selected memory's formula into the entry line, selected.
+  void RecallMemoryFormula();
+
+  // The lists: rebuilds the key lists and the Constants, Examples and Contributed menus.
+  void FillLists();
+  int ConstantsMenuCount() const { return constantsMenuCount_; }
+  int ExamplesMenuCount() const { return examplesMenuCount_; }
+  int ContributedMenuCount() const { return contributedMenuCount_; }
+  void mnuConst_Click(int index);
+  void mnuExp_Click(int index);
+  void mnuMore_Click(int index);
+  // Fills lstKey with the entries of ListCategory-ListSubcategory.
+  void ShowList();
+  // Runs the chosen example, or puts the chosen constant into the entry line.
+  void lstKey_Click();
+
+  // File and Options menus, About.
+  void mnuReset_Click() { ResetSession(); }
+  void ResetSession();
+  void mnuExit_Click();
+  void mnuOptions_Click();
+  void optQuick_Click();
+  void optCodes_Click();
+  void optRadicals_Click();
+  void mnuAbout_Click();
+
+ private:
+  void ChooseSubcategory(std::string_view category, MenuItemArray& menu, int index);
+  int FillMenu(MenuItemArray& menu, const std::string& keys);
+
+  ControllerParts p_;
+  std::function<void()> exit_;
+  int constantsMenuCount_ = 0, examplesMenuCount_ = 0, contributedMenuCount_ = 0;
+};
+
+}  // namespace torvane
