@@ -34,6 +34,9 @@ class MainWindowView {
   virtual MenuItem& optQuick() = 0;
   virtual MenuItem& optCodes() = 0;
   virtual MenuItem& optRadicals() = 0;
+
+  // The control of that design name, nullptr when the view has none of that name.
+  virtual Control* ControlNamed(std::string_view name) = 0;
 };
 
 }  // namespace torvane

@@ -55,4 +55,17 @@ MemoryMainWindow::MemoryMainWindow()
   entryline_.SetFocus();
 }
 
+Control* MemoryMainWindow::ControlNamed(std::string_view name) {
+  const std::pair<std::string_view, Control*> controls[] = {
+      {"Label1", &label1_}, {"entryline", &entryline_}, {"Calculate", &calculate_},
+      {"lstKey", &lstKey_}, {"Label2", &label2_},       {"memories", &memories_},
+      {"LblX", &lblX_},     {"txtX", &txtX_},           {"lblE", &lblE_},
+      {"txtE", &txtE_},     {"lblClip", &lblClip_},     {"lstLink", &lstLink_},
+  };
+  for (const auto& [controlName, control] : controls) {
+    if (controlName == name) return control;
+  }
+  return nullptr;
+}
+
 }  // namespace torvane

@@ -33,6 +33,8 @@ class MemoryMainWindow : public MainWindowView {
   MemoryMenuItem& optCodes() override { return optCodes_; }
   MemoryMenuItem& optRadicals() override { return optRadicals_; }
 
+  Control* ControlNamed(std::string_view name) override;
+
   const MemoryListBox& memories() const { return memories_; }
   const Control* FocusedControl() const { return focus_.focused; }
 

@@ -19,6 +19,7 @@ class MemorySimplexWindow : public SimplexWindowView {
   MemoryButton& cmd_save() override { return cmdSave_; }
   const Control* FocusedControl() const override { return focus_.focused; }
   void Close() override { closed_ = true; }
+  Control* ControlNamed(std::string_view name) override;
   bool Closed() const { return closed_; }
 
  private:

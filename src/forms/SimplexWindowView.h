@@ -1,6 +1,8 @@
 #pragma once
 // The controls of the Simplex Calculation window as the logic sees them.
 
+#include <string_view>
+
 #include "forms/Controls.h"
 
 namespace torvane {
@@ -21,6 +23,8 @@ class SimplexWindowView {
   virtual const Control* FocusedControl() const = 0;
   // Closes (unloads) the window.
   virtual void Close() = 0;
+  // The control of that design name, nullptr when the view has none of that name.
+  virtual Control* ControlNamed(std::string_view name) = 0;
 };
 
 }  // namespace torvane

@@ -1,5 +1,6 @@
 #include "app/MainWindowController.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/SessionFixture.h"
@@ -45,6 +46,76 @@ TEST_F(MainWindowControllerTest, DoubleClickRecallsTheFormulaSelected) {
   window.memories().SetListIndex(0);
   session->controller.memories_DblClick();
   EXPECT_EQ(window.entryline().Text(), "x\ty") << "everything after the first Tab";
+}
+
+TEST_F(MainWindowControllerTest, OptionsShowTheirFlagsAndTwoClicksRestoreThem) {
+  MainWindowController& controller = session->controller;
+  Options& options = session->options;
+  const struct {
+    const char* name;
+    void (MainWindowController::*click)();
+    MenuItem& item;
+    bool& flag;
+  } cases[] = {
+      {"optQuick", &MainWindowController::optQuick_Click, window.optQuick(), options.QuickSimplex},
+      {"optCodes", &MainWindowController::optCodes_Click, window.optCodes(),
+       options.UseAbbreviations},
+      {"optRadicals", &MainWindowController::optRadicals_Click, window.optRadicals(),
+       options.ExpandRadicals},
+  };
+  controller.mnuOptions_Click();
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.item.Checked()) << c.name << ": every option is on after start";
+    (controller.*c.click)();
+    EXPECT_FALSE(c.item.Checked()) << c.name;
+    EXPECT_FALSE(c.flag) << c.name;
+    (controller.*c.click)();
+    EXPECT_TRUE(c.item.Checked()) << c.name;
+    EXPECT_TRUE(c.flag) << c.name;
+  }
+  options.QuickSimplex = false;
+  controller.mnuOptions_Click();
+  EXPECT_FALSE(window.optQuick().Checked()) << "the flag is the truth";
+}
+
+TEST_F(MainWindowControllerTest, ResetClearsMemoriesAndEntryLineOnly) {
+  SessionFixture::Run("1+1; 2+2");
+  window.lstKey().AddItem("kept");
+  session->controller.mnuReset_Click();
+  EXPECT_EQ(session->memories.MemoryCount(), 0);
+  EXPECT_EQ(window.memories().ListCount(), 0);
+  EXPECT_EQ(window.entryline().Text(), "");
+  EXPECT_TRUE(window.entryline().HasFocus());
+  EXPECT_EQ(window.lstKey().ListCount(), 1);
+  SessionFixture::Run("3");
+  EXPECT_EQ(MemoryLines(), std::vector<std::string>{"M1: 3\t3"});
+}
+
+TEST_F(MainWindowControllerTest, AboutNamesTheProgramAndItsFiles) {
+  session->controller.mnuAbout_Click();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].title, "Velquor");
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+  EXPECT_THAT(platform.messages[0].text,
+              testing::HasSubstr("Constant values and examples are stored in TORVANE.INI; feel "
+                                 "free to add more! Calculation results are stored in the "
+                                 "clipboard; see TORVANE.TXT for more information."));
+  EXPECT_THAT(platform.messages[0].text, testing::EndsWith("Enjoy!"));
+}
+
+TEST_F(MainWindowControllerTest, EnterCalculatesAndSelectsTheLine) {
+  window.entryline().SetText("6*7");
+  int key = 13;
+  session->controller.entryline_KeyPress(key);
+  EXPECT_EQ(key, 0) << "the key is swallowed";
+  EXPECT_EQ(MemoryLines(), std::vector<std::string>{"M1: 42\t6*7"});
+  EXPECT_EQ(window.entryline().SelStart(), 0);
+  EXPECT_EQ(window.entryline().SelLength(), 3);
+  window.entryline().SetText("(2+3");
+  key = 13;
+  session->controller.entryline_KeyPress(key);
+  EXPECT_EQ(window.entryline().SelStart(), 4) << "the caret stays at the unmatched bracket";
+  EXPECT_EQ(window.entryline().SelLength(), 0);
 }
 
 }  // namespace

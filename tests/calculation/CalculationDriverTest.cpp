@@ -263,25 +263,33 @@ TEST_F(CalculationDriverTest, EnterKeyIsSwallowedAndCalculates) {
 }
 
 TEST_F(CalculationDriverTest, MalformedLinesEndInAMessage) {
-  const std::string lines[] = {
-      std::string(10000, '1'),
-      std::string(5000, '(') + std::string(5000, ')'),
-      "2^" + std::string(60, '(') + "2" + std::string(60, ')'),
-      "1E999999",
-      "200!",
-      "M99999",
-      std::string("\x01\x02\xff\x80 \0 7", 9),
-      std::string(2000, '<') + std::string(2000, '>'),
-      "((((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))))))",
-      "LOG LOG LOG 0",
-      "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20",
+  const std::string tooDeep = "Can't evaluate this expression: too many pending operators";
+  const struct {
+    std::string line;
+    std::string message;  // "" = calculated without any message
+  } cases[] = {
+      {std::string(10000, '1'), "Can't evaluate this expression: overflow"},
+      {std::string(5000, '(') + std::string(5000, ')'), tooDeep},
+      {"2^" + std::string(60, '(') + "2" + std::string(60, ')'), tooDeep},
+      {std::string(54, '(') + "1" + std::string(54, ')'), tooDeep},
+      {"1E999999", "exponentiation error"},
+      {"200!", "factorial error"},
+      {"LOG LOG LOG 0", "log error"},
+      {std::string(2000, '<') + std::string(2000, '>'), "Unmatched constant brackets <>"},
+      {"M99999", ""},  // recalls the newest memory
+      {std::string("\x01\x02\xff\x80 \0 7", 9), ""},
+      {"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20", ""},
   };
-  for (const auto& line : lines) {
+  for (const auto& c : cases) {
     fixture.platform.messages.clear();
-    const RunOutcome outcome = fixture.Run(line);
-    if (outcome.failed) {
-      EXPECT_FALSE(Messages().empty()) << line.substr(0, 40);
-      EXPECT_FALSE(session().io.ErrorMessage.empty());
+    const RunOutcome outcome = fixture.Run(c.line);
+    const std::string shown = c.line.substr(0, 40);
+    EXPECT_EQ(outcome.failed, !c.message.empty()) << shown;
+    if (c.message.empty()) {
+      EXPECT_THAT(Messages(), testing::IsEmpty()) << shown;
+    } else {
+      EXPECT_THAT(Messages(), testing::ElementsAre(c.message)) << shown;
+      EXPECT_EQ(session().io.ErrorMessage, c.message) << shown;
     }
   }
 }

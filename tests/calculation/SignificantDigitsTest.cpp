@@ -18,17 +18,13 @@ TEST(BuildSignificantFormat, Patterns) {
     const char* pattern;
     int reduced;
   } cases[] = {{0, "", 0}, {1, "0.E+0", 1}, {3, "0.00E+0", 3}, {9, "0.00000000E+0", 9},
-               {12, "0.E+0", 2}, {10, "", 0}, {-3, "", 0}};
+               {12, "0.0E+0", 2}, {10, "", 0}, {-3, "", 0}};
   for (const auto& c : cases) {
     SignificantDigits significant;
     significant.SetDigits(c.digits);
     significant.BuildSignificantFormat();
     EXPECT_EQ(significant.Digits(), c.reduced) << c.digits;
-    if (c.digits == 12) {
-      EXPECT_EQ(significant.Format(), "0.0E+0");
-    } else {
-      EXPECT_EQ(significant.Format(), c.pattern) << c.digits;
-    }
+    EXPECT_EQ(significant.Format(), c.pattern) << c.digits;
   }
 }
 

@@ -4,52 +4,45 @@
 #include "forms/MemoryMainWindow.h"
 #include "forms/MemorySimplexWindow.h"
 #include "forms/SimplexWindowLayout.h"
+#include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
 
 namespace torvane {
 namespace {
 
+using testing_support::ExpectViewMatchesLayout;
+
 TEST(MainWindow, DesignStateAtStart) {
   MemoryMainWindow window;
-  const Control* shown[] = {&window.Label1(), &window.entryline(), &window.Calculate(),
-                            &window.Label2(), &window.memories()};
-  const Control* hidden[] = {&window.lstKey(), &window.LblX(), &window.txtX(), &window.lblE(),
-                             &window.txtE(), &window.lblClip(), &window.lstLink()};
-  for (const Control* control : shown) EXPECT_TRUE(control->Visible());
-  for (const Control* control : hidden) EXPECT_FALSE(control->Visible());
-  EXPECT_TRUE(window.entryline().HasFocus());
-  EXPECT_EQ(window.Caption(), " Nerrith");
-  EXPECT_EQ(window.Calculate().Caption(), "Calculate");
-  EXPECT_EQ(window.txtX().Caption(), "txtX");
-  EXPECT_EQ(window.txtE().Caption(), "txtX");
-  EXPECT_EQ(window.lblClip().Caption(), "Clipboard:");
-  EXPECT_EQ(window.Label2().Caption(),
-            "Left-click on a memory line to retrieve value; double click for formula");
-  EXPECT_TRUE(window.optQuick().Checked());
-  EXPECT_TRUE(window.optCodes().Checked());
-  EXPECT_FALSE(window.optRadicals().Checked());
+  const int found = ExpectViewMatchesLayout(
+      main_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
+  EXPECT_EQ(found, 12) << "every control but the link labels and the timer";
+  EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
+  EXPECT_EQ(window.Caption(), main_window::kDesignCaption);
+  for (const auto& item : main_window::kOptionItems) {
+    MenuItem& option = item.name == "optQuick"  ? window.optQuick()
+                       : item.name == "optCodes" ? window.optCodes()
+                                                 : window.optRadicals();
+    EXPECT_EQ(option.Checked(), item.checkedAtStart) << item.name;
+    EXPECT_EQ(option.Caption(), item.caption) << item.name;
+  }
 }
 
 TEST(MainWindow, AfterTheFirstResultTheResultLabelsShow) {
   testing_support::SessionFixture fixture(testing_support::kSmallAtomicWeights);
   fixture.Run("1+1");
-  for (const Control* control : {static_cast<const Control*>(&fixture.window.LblX()),
-                                 static_cast<const Control*>(&fixture.window.txtX()),
-                                 static_cast<const Control*>(&fixture.window.lblE()),
-                                 static_cast<const Control*>(&fixture.window.txtE()),
-                                 static_cast<const Control*>(&fixture.window.lblClip())}) {
-    EXPECT_TRUE(control->Visible());
+  for (const char* name : {"LblX", "txtX", "lblE", "txtE", "lblClip"}) {
+    EXPECT_TRUE(fixture.window.ControlNamed(name)->Visible()) << name;
   }
   EXPECT_EQ(fixture.window.lblClip().Caption(), "Clipboard now: 2");
 }
 
-TEST(SimplexWindowDesign, Captions) {
+TEST(SimplexWindowDesign, DesignStateAtStart) {
   MemorySimplexWindow window;
-  EXPECT_EQ(window.cmd_ok().Caption(), "OK");
-  EXPECT_EQ(window.cmd_cancel().Caption(), "Cancel");
-  EXPECT_EQ(window.cmd_save().Caption(), "Save");
-  EXPECT_EQ(simplex_window::kCaption, "Simplex Calculation");
-  EXPECT_TRUE(window.entry_x0().HasFocus());
+  const int found = ExpectViewMatchesLayout(
+      simplex_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
+  EXPECT_EQ(found, 9) << "every control but the frame and its two prompts";
+  EXPECT_TRUE(window.entry_x0().HasFocus()) << "first in the tab order";
 }
 
 }  // namespace
