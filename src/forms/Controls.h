@@ -70,6 +70,34 @@ class ListBox : public Control {
   virtual void SetTag(std::string_view tag) = 0;
 };
 
+// A combo box: a text (typed, or the chosen item's) and a list of items. Choosing an item by
+// SetListIndex sets the text; like every programmatic change it runs no handler: the logic calls
+// its own handler where a choice must act, and views report only the user's actions.
+class ComboBox : public Control {
+ public:
+  virtual void AddItem(std::string_view text) = 0;
+  virtual void Clear() = 0;
+  virtual int ListCount() const = 0;
+  virtual std::string Item(int index) const = 0;
+  // -1 = no item chosen.
+  virtual int ListIndex() const = 0;
+  virtual void SetListIndex(int index) = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view text) = 0;
+};
+
+// A control array of labels (the link items): element 0 exists from the start, the others are
+// created at run time and never removed.
+class LabelArray {
+ public:
+  virtual ~LabelArray() = default;
+  virtual bool Exists(int index) const = 0;
+  // Creates element index; returns false when it exists already.
+  virtual bool Load(int index) = 0;
+  // Element index; it must exist.
+  virtual Label& Item(int index) = 0;
+};
+
 class MenuItem {
  public:
   virtual ~MenuItem() = default;

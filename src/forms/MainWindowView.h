@@ -27,6 +27,7 @@ class MainWindowView {
   virtual Label& txtE() = 0;
   virtual Label& lblClip() = 0;
   virtual ListBox& lstLink() = 0;
+  virtual LabelArray& lnkWWW() = 0;
 
   virtual MenuItemArray& mnuExp() = 0;
   virtual MenuItemArray& mnuConst() = 0;

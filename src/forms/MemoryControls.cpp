@@ -31,6 +31,27 @@ void MemoryTextBox::SetSelLength(int length) {
   selLength_ = std::clamp(length, 0, static_cast<int>(text_.size()) - selStart_);
 }
 
+void MemoryComboBox::Clear() {
+  items_.clear();
+  listIndex_ = -1;
+  text_.clear();
+}
+
+std::string MemoryComboBox::Item(int index) const {
+  if (index < 0 || index >= ListCount()) return "";
+  return items_[static_cast<std::size_t>(index)];
+}
+
+void MemoryComboBox::SetListIndex(int index) {
+  listIndex_ = (index >= 0 && index < ListCount()) ? index : -1;
+  if (listIndex_ >= 0) text_ = items_[static_cast<std::size_t>(listIndex_)];
+}
+
+void MemoryComboBox::SetText(std::string_view text) {
+  text_ = text;
+  listIndex_ = -1;
+}
+
 void MemoryListBox::AddItem(std::string_view text) {
   if (!sorted_) {
     items_.emplace_back(text);

@@ -108,6 +108,42 @@ class MemoryListBox : public MemoryControl<ListBox> {
   std::string tag_;
 };
 
+class MemoryComboBox : public MemoryControl<ComboBox> {
+ public:
+  explicit MemoryComboBox(FocusScope* scope, std::string_view text = "", bool visible = true)
+      : MemoryControl(scope, visible), text_(text) {}
+  void AddItem(std::string_view text) override { items_.emplace_back(text); }
+  void Clear() override;
+  int ListCount() const override { return static_cast<int>(items_.size()); }
+  std::string Item(int index) const override;
+  int ListIndex() const override { return listIndex_; }
+  void SetListIndex(int index) override;
+  std::string Text() const override { return text_; }
+  // A typed text chooses no item.
+  void SetText(std::string_view text) override;
+
+ private:
+  std::vector<std::string> items_;
+  int listIndex_ = -1;
+  std::string text_;
+};
+
+class MemoryLabelArray : public LabelArray {
+ public:
+  explicit MemoryLabelArray(std::string_view caption) : caption_(caption) {
+    labels_.emplace(0, MemoryLabel(nullptr, caption_, false));
+  }
+  bool Exists(int index) const override { return labels_.count(index) != 0; }
+  bool Load(int index) override {
+    return labels_.emplace(index, MemoryLabel(nullptr, caption_, false)).second;
+  }
+  Label& Item(int index) override { return labels_.at(index); }
+
+ private:
+  std::string caption_;
+  std::map<int, MemoryLabel> labels_;
+};
+
 class MemoryMenuItem : public MenuItem {
  public:
   explicit MemoryMenuItem(std::string_view caption = "", bool checked = false)

@@ -48,6 +48,7 @@ MemoryMainWindow::MemoryMainWindow()
       txtE_(MakeLabel(&focus_, "txtE")),
       lblClip_(MakeLabel(&focus_, "lblClip")),
       lstLink_(&focus_, false, Spec("lstLink").visibleAtStart),
+      lnkWWW_(Spec("lnkWWW").caption),
       optQuick_(MakeOption("optQuick")),
       optCodes_(MakeOption("optCodes")),
       optRadicals_(MakeOption("optRadicals")) {

@@ -25,6 +25,7 @@ class MemoryMainWindow : public MainWindowView {
   MemoryLabel& txtE() override { return txtE_; }
   MemoryLabel& lblClip() override { return lblClip_; }
   MemoryListBox& lstLink() override { return lstLink_; }
+  MemoryLabelArray& lnkWWW() override { return lnkWWW_; }
 
   MemoryMenuItemArray& mnuExp() override { return mnuExp_; }
   MemoryMenuItemArray& mnuConst() override { return mnuConst_; }
@@ -49,6 +50,7 @@ class MemoryMainWindow : public MainWindowView {
   MemoryListBox memories_;
   MemoryLabel lblX_, txtX_, lblE_, txtE_, lblClip_;
   MemoryListBox lstLink_;
+  MemoryLabelArray lnkWWW_;
   MemoryMenuItemArray mnuExp_, mnuConst_, mnuMore_;
   MemoryMenuItem optQuick_, optCodes_, optRadicals_;
 };
