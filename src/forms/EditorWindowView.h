@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "forms/Controls.h"
+#include "forms/EditorWindowEvents.h"
 
 namespace torvane {
 
@@ -22,6 +23,8 @@ class EditorWindowView {
   virtual const Control* FocusedControl() const = 0;
   // Closes (unloads) the window.
   virtual void Close() = 0;
+  // Where the view reports the user's actions (nullptr: nowhere).
+  virtual void SetEvents(EditorWindowEvents* events) = 0;
   // The control of that design name, nullptr when the view has none of that name.
   virtual Control* ControlNamed(std::string_view name) = 0;
 };

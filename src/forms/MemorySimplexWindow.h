@@ -19,6 +19,8 @@ class MemorySimplexWindow : public SimplexWindowView {
   MemoryButton& cmd_save() override { return cmdSave_; }
   const Control* FocusedControl() const override { return focus_.focused; }
   void Close() override { closed_ = true; }
+  void SetEvents(SimplexWindowEvents* events) override { events_ = events; }
+  SimplexWindowEvents* Events() const { return events_; }
   Control* ControlNamed(std::string_view name) override;
   bool Closed() const { return closed_; }
 
@@ -29,6 +31,7 @@ class MemorySimplexWindow : public SimplexWindowView {
   MemoryLabel labelX_, labelError_, labelStep_;
   MemoryButton cmdOk_, cmdCancel_, cmdSave_;
   bool closed_ = false;
+  SimplexWindowEvents* events_ = nullptr;
 };
 
 }  // namespace torvane

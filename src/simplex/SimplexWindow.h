@@ -12,6 +12,7 @@
 #include "engine/RunFlags.h"
 #include "engine/TraceSettings.h"
 #include "forms/PlatformServices.h"
+#include "forms/SimplexWindowEvents.h"
 #include "simplex/SimplexSearch.h"
 
 namespace torvane {
@@ -30,7 +31,7 @@ struct SimplexParts {
   const Options& options;
 };
 
-class SimplexWindow : public ModalWindow {
+class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
  public:
   static constexpr int kBatchSize = SimplexSearch::kBatchSize;
 
@@ -47,18 +48,18 @@ class SimplexWindow : public ModalWindow {
   // "x0=" and "dx=" give the starting value and the initial step (letter case and blanks do not
   // matter).
   void Form_Load(std::string_view formulaText, std::string_view optionsText);
-  void cmd_ok_Click();
+  void cmd_ok_Click() override;
   void RunSimplexBatch();
   // Closes the window; XValue and EvaluationError keep the values of the last batch.
-  void cmd_save_Click();
+  void cmd_save_Click() override;
   // XValue becomes NoValue (no result), then the window closes.
-  void cmd_cancel_Click();
+  void cmd_cancel_Click() override;
   // The window closed by other means than Save: taken as Cancel.
-  void Form_Unload();
-  void entry_x0_Change();
-  void entry_xinit_Change();
-  void entry_x0_KeyPress(int& keyAscii);
-  void entry_xinit_KeyPress(int& keyAscii);
+  void Form_Unload() override;
+  void entry_x0_Change() override;
+  void entry_xinit_Change() override;
+  void entry_x0_KeyPress(int& keyAscii) override;
+  void entry_xinit_KeyPress(int& keyAscii) override;
 
   OkState State() const { return state_; }
   bool Closed() const { return closed_; }

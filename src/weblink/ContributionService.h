@@ -11,8 +11,10 @@ namespace torvane {
 class ContributionService {
  public:
   virtual ~ContributionService() = default;
+  // raw: the request as it arrived (its MODIFY field keeps its line breaks only there);
   // fields: the decoded request; answerFile: where the answer page goes.
-  virtual void StartContribution(const std::string& fields, const std::string& answerFile,
+  virtual void StartContribution(const std::string& raw, const std::string& fields,
+                                 const std::string& answerFile,
                                  std::function<void()> answered) = 0;
 };
 
