@@ -4,6 +4,9 @@
 set -euo pipefail
 
 TORVANE_PACKAGES=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+# The desktop window (Qt 6 Widgets, with Qt Test for its suites), the fonts its screenshots are
+# drawn with, and the virtual display of its start-up benchmark.
+TORVANE_PACKAGES+=(qt6-base-dev fonts-dejavu-core xvfb xauth)
 
 torvane_install_missing_packages() {
   local missing=()

@@ -8,6 +8,7 @@
 
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
+#include "app/DesktopLaunch.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
 #include "forms/ConsolePlatform.h"
@@ -16,10 +17,11 @@
 
 int main(int argc, char** argv) {
   const std::string argumentText = torvane::ArgumentText(argc, argv);
+  torvane::StartDesktopWindowIfWanted(argv, argumentText);
   torvane::MemoryMainWindow window;
   torvane::ConsolePlatform platform;
-  torvane::Session session(
-      torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()), window, platform);
+  torvane::Session session(torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()),
+                           window, platform);
   // The developer trace of the "testing" switch goes to the file named by TORVANE_TRACE, if any.
   std::unique_ptr<torvane::TraceFileSink> trace;
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {

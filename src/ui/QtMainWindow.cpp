@@ -1,0 +1,234 @@
+#include "ui/QtMainWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
+
+#include "app/MainWindowController.h"
+#include "forms/MainWindowLayout.h"
+#include "ui/CaptionFont.h"
+#include "ui/DesignForm.h"
+#include "ui/FormBuilder.h"
+#include "ui/QtText.h"
+
+namespace torvane {
+namespace {
+
+namespace layout = main_window;
+
+// The entry line and the memories list take the room of an enlarged window; the controls beside
+// and below them move with its right and bottom edges.
+unsigned AnchorsOf(std::string_view name) {
+  if (name == "entryline") return kGrowX;
+  if (name == "memories") return kGrowX | kGrowY;
+  if (name == "Calculate" || name == "lstKey") return kMoveX;
+  if (name == "lblClip") return kMoveY | kGrowX;
+  if (name == "LblX" || name == "txtX" || name == "lblE" || name == "txtE") return kMoveY;
+  return kFixed;
+}
+
+QWidget* MakeSpecialWidget(const ControlSpec& spec, QWidget* parent) {
+  if (spec.name == "entryline") return new EntryEdit(parent);
+  return nullptr;
+}
+
+// The memories list has no tab index of its own in the design; it takes the free place 1, right
+// after the entry line, so that the keyboard reaches it.
+int ExtraTabIndexOf(std::string_view name) {
+  return name == "memories" ? 1 : -1;
+}
+
+void Colour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+// The placeholder of a run-time menu: shown, and not choosable, while the menu has no items.
+constexpr const char* kPlaceholderCaption = "(none)";
+
+}  // namespace
+
+QtMainWindow::QtMainWindow(const DesignScale& scale) : window_(std::make_unique<QMainWindow>()) {
+  window_->setObjectName(QStringLiteral("dalvex"));
+  window_->setWindowTitle(ToQt(layout::kDesignCaption));
+  BuildControls(scale);
+  BuildMenus();
+  DescribeForAccessibility();
+  ConnectControls();
+  window_->resize(window_->sizeHint());
+  window_->move(scale.Px(layout::kLeft), scale.Px(layout::kTop));
+  entryline_->SetFocus();  // first in the tab order
+}
+
+QtMainWindow::~QtMainWindow() {
+  window_.reset();  // the widgets go before the wrappers that point at them
+}
+
+QWidget& QtMainWindow::Form() {
+  return *form_;
+}
+
+void QtMainWindow::BuildControls(const DesignScale& scale) {
+  form_ = new DesignForm(scale.Size(layout::kWidth, layout::kHeight));
+  window_->setCentralWidget(form_);
+  form_->setFont(FontFittingCaptions(QApplication::font(), layout::kControls, scale));
+  built_ = std::make_unique<BuiltForm>(
+      *form_, scale, FormDesign{layout::kControls, AnchorsOf, MakeSpecialWidget, ExtraTabIndexOf});
+  const BuiltForm& built = *built_;
+  label1_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label1"));
+  auto* entry = built.Get<EntryEdit>("entryline");
+  entryline_ = std::make_unique<QtEntryTextBox>(entry);
+  calculate_ = std::make_unique<QtButton>(built.Get<QPushButton>("Calculate"));
+  lstKey_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstKey"), true);
+  label2_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label2"));
+  memories_ = std::make_unique<QtListBox>(built.Get<QListWidget>("memories"), false);
+  lblX_ = std::make_unique<QtLabel>(built.Get<QLabel>("LblX"));
+  txtX_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtX"));
+  lblE_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblE"));
+  txtE_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtE"));
+  lblClip_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblClip"));
+  lstLink_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstLink"), false);
+  lnkWWW_ = std::make_unique<QtLabelArray>(built.Get<QLabel>("lnkWWW"));
+  Colour(lblE_->widget(), Qt::red);
+  Colour(txtE_->widget(), Qt::red);
+  Colour(lblClip_->widget(), Qt::blue);
+}
+
+void QtMainWindow::BuildMenus() {
+  QMenuBar* bar = window_->menuBar();
+  for (const auto& spec : layout::kMenus) {
+    if (spec.name == "mnuAbout") {
+      // A menu without items: its title acts when chosen.
+      QAction* about = bar->addAction(ToQt(spec.caption));
+      about->setObjectName(ToQt(spec.name));
+      actions_.emplace(std::string(spec.name), about);
+      continue;
+    }
+    QMenu* menu = bar->addMenu(ToQt(spec.caption));
+    menu->setObjectName(ToQt(spec.name));
+    menus_.emplace(std::string(spec.name), menu);
+  }
+  auto addItems = [this](QMenu* menu, const auto& items) {
+    for (const auto& item : items) {
+      QAction* action = menu->addAction(ToQt(item.caption));
+      action->setObjectName(ToQt(item.name));
+      actions_.emplace(std::string(item.name), action);
+    }
+  };
+  addItems(menus_.at("mnuFile"), layout::kFileItems);
+  addItems(menus_.at("mnuOptions"), layout::kOptionItems);
+  for (const auto& item : layout::kOptionItems) {
+    QAction* action = actions_.at(std::string(item.name));
+    action->setCheckable(true);
+    action->setChecked(item.checkedAtStart);
+  }
+  optQuick_ = std::make_unique<QtMenuItem>(actions_.at("optQuick"));
+  optCodes_ = std::make_unique<QtMenuItem>(actions_.at("optCodes"));
+  optRadicals_ = std::make_unique<QtMenuItem>(actions_.at("optRadicals"));
+
+  auto itemArray = [this](std::string_view menuName, std::string_view arrayName,
+                          void (MainWindowController::*chosen)(int)) {
+    QMenu* menu = menus_.at(std::string(menuName));
+    QAction* placeholder = menu->addAction(QString::fromLatin1(kPlaceholderCaption));
+    placeholder->setObjectName(ToQt(arrayName));
+    placeholder->setEnabled(false);
+    return std::make_unique<QtMenuItemArray>(menu, placeholder, [this, chosen](int index) {
+      if (controller_ != nullptr) (controller_->*chosen)(index);
+    });
+  };
+  mnuExp_ = itemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
+  mnuConst_ = itemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
+  mnuMore_ = itemArray("mnuContributed", "mnuMore", &MainWindowController::mnuMore_Click);
+}
+
+void QtMainWindow::DescribeForAccessibility() {
+  QWidget* entry = entryline_->widget();
+  entry->setAccessibleName(QStringLiteral("Entry line"));
+  entry->setAccessibleDescription(label1_->widget()->text());
+  QWidget* list = memories_->widget();
+  list->setAccessibleName(QStringLiteral("Memories"));
+  list->setAccessibleDescription(label2_->widget()->text() +
+                                 QStringLiteral(". Keyboard: Space inserts the memory, Enter "
+                                                "recalls its formula."));
+  lstKey_->widget()->setAccessibleName(QStringLiteral("Entries of the chosen list"));
+  lstKey_->widget()->setAccessibleDescription(
+      QStringLiteral("Click an entry, or press Space on it, to use it in the entry line."));
+  lstLink_->widget()->setAccessibleName(QStringLiteral("Queued link requests"));
+  txtX_->widget()->setAccessibleDescription(QStringLiteral("the result x"));
+  txtE_->widget()->setAccessibleDescription(QStringLiteral("the error estimate err"));
+  lblClip_->widget()->setAccessibleDescription(QStringLiteral("what the clipboard holds"));
+}
+
+void QtMainWindow::Notify(void (MainWindowController::*handler)()) {
+  if (controller_ != nullptr) (controller_->*handler)();
+}
+
+void QtMainWindow::ConnectControls() {
+  auto* entry = static_cast<EntryEdit*>(entryline_->widget());
+  entry->SetKeyPressHandler([this](int& keyAscii) {
+    if (controller_ != nullptr) controller_->entryline_KeyPress(keyAscii);
+  });
+  QObject::connect(calculate_->widget(), &QPushButton::clicked, window_.get(),
+                   [this] { Notify(&MainWindowController::Calculate_Click); });
+  memories_->SetHandlers({[this] { Notify(&MainWindowController::memories_Click); },
+                          [this] { Notify(&MainWindowController::memories_DblClick); },
+                          {}});
+  lstKey_->SetHandlers({[this] { Notify(&MainWindowController::lstKey_Click); },
+                        [this] { Notify(&MainWindowController::lstKey_Click); },
+                        {}});
+
+  auto onChosen = [this](std::string_view name, void (MainWindowController::*handler)()) {
+    QObject::connect(actions_.at(std::string(name)), &QAction::triggered, window_.get(),
+                     [this, handler] { Notify(handler); });
+  };
+  onChosen("mnuReset", &MainWindowController::mnuReset_Click);
+  onChosen("mnuExit", &MainWindowController::mnuExit_Click);
+  onChosen("mnuAbout", &MainWindowController::mnuAbout_Click);
+  QObject::connect(actions_.at("mnuModify"), &QAction::triggered, window_.get(), [this] {
+    if (modify_) modify_();
+  });
+  QObject::connect(menus_.at("mnuOptions"), &QMenu::aboutToShow, window_.get(),
+                   [this] { Notify(&MainWindowController::mnuOptions_Click); });
+  ReportChoiceOnly(optQuick_->action(), [this] { Notify(&MainWindowController::optQuick_Click); });
+  ReportChoiceOnly(optCodes_->action(), [this] { Notify(&MainWindowController::optCodes_Click); });
+  ReportChoiceOnly(optRadicals_->action(),
+                   [this] { Notify(&MainWindowController::optRadicals_Click); });
+}
+
+QMenu* QtMainWindow::Menu(std::string_view name) const {
+  const auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* QtMainWindow::MenuAction(std::string_view name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+std::string QtMainWindow::Caption() const {
+  return FromQt(window_->windowTitle());
+}
+
+void QtMainWindow::SetCaption(std::string_view caption) {
+  window_->setWindowTitle(ToQt(caption));
+}
+
+Control* QtMainWindow::ControlNamed(std::string_view name) {
+  const std::pair<std::string_view, Control*> controls[] = {
+      {"Label1", label1_.get()},       {"entryline", entryline_.get()},
+      {"Calculate", calculate_.get()}, {"lstKey", lstKey_.get()},
+      {"Label2", label2_.get()},       {"memories", memories_.get()},
+      {"LblX", lblX_.get()},           {"txtX", txtX_.get()},
+      {"lblE", lblE_.get()},           {"txtE", txtE_.get()},
+      {"lblClip", lblClip_.get()},     {"lstLink", lstLink_.get()},
+      {"lnkWWW", &lnkWWW_->Item(0)},
+  };
+  for (const auto& [controlName, control] : controls) {
+    if (controlName == name) return control;
+  }
+  return nullptr;  // Timer1 is the event loop's timer, not a control of the window
+}
+
+}  // namespace torvane

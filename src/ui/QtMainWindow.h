@@ -1,0 +1,95 @@
+#pragma once
+// The main window in Qt: every control of the design at its place, the menu bar, and the user's
+// actions handed to the main window's controller.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+#include "forms/MainWindowView.h"
+#include "ui/DesignScale.h"
+#include "ui/QtButton.h"
+#include "ui/QtLabel.h"
+#include "ui/QtLabelArray.h"
+#include "ui/QtListBox.h"
+#include "ui/QtMenuItems.h"
+#include "ui/QtTextBox.h"
+
+namespace torvane {
+
+class BuiltForm;
+class DesignForm;
+class MainWindowController;
+
+class QtMainWindow : public MainWindowView {
+ public:
+  explicit QtMainWindow(const DesignScale& scale = DesignScale::ForScreen());
+  ~QtMainWindow() override;
+  QtMainWindow(const QtMainWindow&) = delete;
+  QtMainWindow& operator=(const QtMainWindow&) = delete;
+
+  QMainWindow& Window() { return *window_; }
+  // The client area below the menu bar, at the design size until the user enlarges the window.
+  QWidget& Form();
+  // Where the user's actions go.
+  void SetController(MainWindowController* controller) { controller_ = controller; }
+  // File, Modify Database: the database editor's entry point, connected by the program.
+  void SetModifyDatabaseHandler(std::function<void()> handler) { modify_ = std::move(handler); }
+  // The menu bar's menus by design name (mnuFile ... mnuContributed), nullptr for others.
+  QMenu* Menu(std::string_view name) const;
+  // A design menu item (mnuReset, optQuick, mnuAbout ...), nullptr for others.
+  QAction* MenuAction(std::string_view name) const;
+
+  std::string Caption() const override;
+  void SetCaption(std::string_view caption) override;
+
+  QtLabel& Label1() override { return *label1_; }
+  QtEntryTextBox& entryline() override { return *entryline_; }
+  QtButton& Calculate() override { return *calculate_; }
+  QtListBox& lstKey() override { return *lstKey_; }
+  QtLabel& Label2() override { return *label2_; }
+  QtListBox& memories() override { return *memories_; }
+  QtLabel& LblX() override { return *lblX_; }
+  QtLabel& txtX() override { return *txtX_; }
+  QtLabel& lblE() override { return *lblE_; }
+  QtLabel& txtE() override { return *txtE_; }
+  QtLabel& lblClip() override { return *lblClip_; }
+  QtListBox& lstLink() override { return *lstLink_; }
+  QtLabelArray& lnkWWW() override { return *lnkWWW_; }
+
+  QtMenuItemArray& mnuExp() override { return *mnuExp_; }
+  QtMenuItemArray& mnuConst() override { return *mnuConst_; }
+  QtMenuItemArray& mnuMore() override { return *mnuMore_; }
+  QtMenuItem& optQuick() override { return *optQuick_; }
+  QtMenuItem& optCodes() override { return *optCodes_; }
+  QtMenuItem& optRadicals() override { return *optRadicals_; }
+
+  Control* ControlNamed(std::string_view name) override;
+
+ private:
+  void BuildControls(const DesignScale& scale);
+  void BuildMenus();
+  void DescribeForAccessibility();
+  void ConnectControls();
+  // Runs handler on the controller, when there is one.
+  void Notify(void (MainWindowController::*handler)());
+
+  std::unique_ptr<QMainWindow> window_;
+  DesignForm* form_ = nullptr;  // owned by window_
+  std::unique_ptr<BuiltForm> built_;
+  MainWindowController* controller_ = nullptr;
+  std::function<void()> modify_;
+  std::map<std::string, QMenu*, std::less<>> menus_;
+  std::map<std::string, QAction*, std::less<>> actions_;
+
+  std::unique_ptr<QtLabel> label1_, label2_, lblX_, txtX_, lblE_, txtE_, lblClip_;
+  std::unique_ptr<QtEntryTextBox> entryline_;
+  std::unique_ptr<QtButton> calculate_;
+  std::unique_ptr<QtListBox> lstKey_, memories_, lstLink_;
+  std::unique_ptr<QtLabelArray> lnkWWW_;
+  std::unique_ptr<QtMenuItemArray> mnuExp_, mnuConst_, mnuMore_;
+  std::unique_ptr<QtMenuItem> optQuick_, optCodes_, optRadicals_;
+};
+
+}  // namespace torvane

@@ -1,0 +1,79 @@
+// Entry point of torvane-desktop: the calculator in its desktop window. A calculation given on the
+// command line (or "clipboard") is calculated once without any window, as torvane does it.
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/CommandLineMode.h"
+#include "app/ConsoleRuns.h"
+#include "app/Session.h"
+#include "config/ProgramFiles.h"
+#include "forms/ConsolePlatform.h"
+#include "forms/MemoryMainWindow.h"
+#include "forms/TraceFileSink.h"
+#include "ui/DesignScale.h"
+#include "ui/FirstPaintProbe.h"
+#include "ui/ModalViews.h"
+#include "ui/QtEventLoop.h"
+#include "ui/QtMainWindow.h"
+#include "ui/QtPlatform.h"
+#include "ui/QtSimplexWindow.h"
+
+namespace {
+
+// The developer trace of the "testing" switch goes to the file named by TORVANE_TRACE, if any.
+std::unique_ptr<torvane::TraceFileSink> OpenTrace(torvane::Session& session) {
+  const char* path = std::getenv("TORVANE_TRACE");
+  if (path == nullptr || *path == '\0') return nullptr;
+  auto trace = std::make_unique<torvane::TraceFileSink>(path);
+  if (trace->IsOpen()) session.trace.Trace = trace.get();
+  return trace;
+}
+
+bool IsOneShot(const std::string& argumentText) {
+  const torvane::CommandLineMode mode = torvane::ModeOf(argumentText);
+  return mode == torvane::CommandLineMode::CalculateText ||
+         mode == torvane::CommandLineMode::CalculateClipboard;
+}
+
+// No display connection and no toolkit for a calculation that only prints its results.
+int RunOneShot(const torvane::ProgramFiles& files, const std::string& argumentText) {
+  torvane::MemoryMainWindow window;
+  torvane::ConsolePlatform platform;
+  torvane::Session session(files, window, platform);
+  const auto trace = OpenTrace(session);
+  session.Form_Load(argumentText);
+  return torvane::FinishOneShot(session, window.memories(), platform);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string argumentText = torvane::ArgumentText(argc, argv);
+  const auto files = torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory());
+  if (IsOneShot(argumentText)) return RunOneShot(files, argumentText);
+
+  QApplication application(argc, argv);
+  const torvane::DesignScale scale = torvane::DesignScale::ForScreen();
+  torvane::ModalViews modals;
+  torvane::QtPlatform platform(modals);
+  torvane::QtMainWindow window(scale);
+  platform.SetMainWindow(&window.Window());
+  torvane::Session session(files, window, platform,
+                           torvane::QtSimplexWindow::Factory(scale, modals, &window.Window()));
+  window.SetController(&session.controller);
+  const auto trace = OpenTrace(session);
+  torvane::QtEventLoop loop;
+  session.controller.SetExitHandler([&loop] { loop.Quit(0); });
+  // HOOK(editor): File, Modify Database opens the database editor once its logic is wired here.
+  window.SetModifyDatabaseHandler({});
+
+  session.Form_Load(argumentText);
+  torvane::ReportFirstPaintIfAsked(window.Window());
+  window.Window().show();
+  window.entryline().SetFocus();
+  return loop.Run();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A whole desktop program over a database of its own: the Qt main window, the Qt platform and a
+// session whose files lie in a fresh folder, with helpers that act as the user would.
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Session.h"
+#include "support/TempDirectory.h"
+#include "ui/DesignScale.h"
+#include "ui/ModalViews.h"
+#include "ui/QtMainWindow.h"
+#include "ui/QtPlatform.h"
+#include "ui/QtSimplexWindow.h"
+
+namespace torvane::testing_support {
+
+// Runs act on the next modal window that opens (a message box, a question, a dialog) once it
+// shows, from inside its own event loop.
+inline void WhenModalOpens(std::function<void(QWidget& modal)> act,
+                           const QWidget* opened = QApplication::activeModalWidget()) {
+  QTimer::singleShot(10, [act = std::move(act), opened] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == opened || !modal->isVisible()) {
+      WhenModalOpens(act, opened);
+      return;
+    }
+    act(*modal);
+  });
+}
+
+class DesktopFixture {
+ public:
+  explicit DesktopFixture(const std::string& mainIni, const std::string& contributedIni = "")
+      : scale(96.0), platform(modals), window(scale) {
+    directory.Write("TORVANE.INI", mainIni);
+    if (!contributedIni.empty()) directory.Write("TORVANEC.INI", contributedIni);
+    platform.SetMainWindow(&window.Window());
+    session = std::make_unique<Session>(ProgramFiles::In(directory.Path()), window, platform,
+                                        QtSimplexWindow::Factory(scale, modals, &window.Window()));
+    window.SetController(&session->controller);
+    session->Form_Load("");
+  }
+
+  // Shows the window as the program does at start and waits until it can take input; false
+  // when it never became active.
+  bool Show() {
+    window.Window().show();
+    window.entryline().SetFocus();
+    QApplication::setActiveWindow(&window.Window());
+    return QTest::qWaitForWindowActive(&window.Window());
+  }
+
+  // Types text into the entry line and presses Enter.
+  void Enter(const std::string& text) {
+    QWidget* entry = window.entryline().widget();
+    entry->setFocus();
+    QTest::keyClicks(entry, QString::fromStdString(text));
+    QTest::keyClick(entry, Qt::Key_Return);
+  }
+
+  TempDirectory directory;
+  DesignScale scale;
+  ModalViews modals;
+  QtPlatform platform;
+  QtMainWindow window;
+  std::unique_ptr<Session> session;
+};
+
+}  // namespace torvane::testing_support

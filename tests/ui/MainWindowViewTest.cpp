@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DesktopFixture.h"
+#include "QtLayoutCheck.h"
+#include "config/Version.h"
+#include "forms/KeyCodes.h"
+#include "forms/MainWindowLayout.h"
+#include "support/LayoutCheck.h"
+#include "support/ShippedDatabase.h"
+
+namespace torvane {
+namespace {
+
+using testing_support::DesktopFixture;
+using testing_support::WhenModalOpens;
+
+class MainWindowView : public ::testing::Test {
+ protected:
+  MainWindowView() : desktop(testing_support::ShippedDatabaseText()) { EXPECT_TRUE(desktop.Show()); }
+
+  QMainWindow& Window() { return desktop.window.Window(); }
+
+  // A user's click (or double click) on a line of a list, through the window as a mouse gives it.
+  void ClickLine(QtListBox& list, int row, bool twice = false) {
+    QListWidget* widget = list.widget();
+    QApplication::processEvents();  // a list lays out its new lines late
+    widget->scrollToItem(widget->item(row));
+    const QRect line = widget->visualItemRect(widget->item(row));
+    const QPoint at = widget->viewport()->mapTo(&Window(), line.center());
+    if (twice) {
+      QTest::mouseDClick(Window().windowHandle(), Qt::LeftButton, {}, at);
+    } else {
+      QTest::mouseClick(Window().windowHandle(), Qt::LeftButton, {}, at);
+    }
+  }
+
+  // Opens a menu of the menu bar as the user does, then presses key in it.
+  QMenu* OpenMenu(std::string_view menuName) {
+    QMenu* menu = desktop.window.Menu(menuName);
+    Window().menuBar()->setActiveAction(menu->menuAction());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    return menu;
+  }
+  void ChooseFromMenu(std::string_view menuName, char key) {
+    QTest::keyClick(OpenMenu(menuName), key);
+  }
+  // Items without an access key: the arrow keys go to the item, Enter chooses it.
+  void ChooseFromMenu(std::string_view menuName, const QString& caption) {
+    QMenu* menu = OpenMenu(menuName);
+    for (QAction* action : menu->actions()) {
+      if (action->text() == caption) menu->setActiveAction(action);
+    }
+    ASSERT_EQ(menu->activeAction()->text(), caption);
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  std::string EntryText() { return desktop.window.entryline().Text(); }
+
+  DesktopFixture desktop;
+};
+
+int ExtraTabIndexOf(std::string_view name) {
+  return name == "memories" ? 1 : -1;
+}
+
+TEST_F(MainWindowView, MatchesItsDesign) {
+  QtMainWindow& view = desktop.window;
+  const int found = testing_support::ExpectViewMatchesLayout(
+      main_window::kControls, [&](std::string_view name) { return view.ControlNamed(name); });
+  EXPECT_EQ(found, 13) << "every control but the timer, which belongs to the event loop";
+  testing_support::ExpectDesignPlaces(main_window::kControls, view.Form(), desktop.scale);
+  EXPECT_EQ(view.Form().size(), desktop.scale.Size(main_window::kWidth, main_window::kHeight));
+
+  const auto orders =
+      testing_support::TabOrdersOf(main_window::kControls, view.Form(), ExtraTabIndexOf);
+  EXPECT_EQ(orders.chain, orders.design);
+  EXPECT_EQ(orders.design,
+            (std::vector<std::string>{"entryline", "memories", "lstKey", "Calculate", "lstLink"}));
+
+  EXPECT_TRUE(view.entryline().HasFocus());
+  EXPECT_TRUE(view.entryline().widget()->hasFocus()) << "the active window's focus";
+  EXPECT_EQ(view.Caption(), " Nerrith " + std::string(kVersionLabel));
+  EXPECT_EQ(view.lblE().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(view.txtE().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(view.lblClip().widget()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+  QStringList menus;
+  for (QAction* action : Window().menuBar()->actions())
+    menus << action->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Examples", "&Constants", "Co&ntributed",
+                                "&About"}));
+}
+
+TEST_F(MainWindowView, TabMovesThroughTheVisibleControlsInDesignOrder) {
+  QWidget* entry = desktop.window.entryline().widget();
+  QTest::keyClick(entry, Qt::Key_Tab);
+  EXPECT_TRUE(desktop.window.memories().widget()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(desktop.window.Calculate().widget()->hasFocus()) << "lstKey is hidden at start";
+}
+
+TEST_F(MainWindowView, EnterInTheEntryLineShowsTheMemoryLineAndTheResult) {
+  desktop.Enter("1+1");
+  QtMainWindow& view = desktop.window;
+  ASSERT_EQ(view.memories().ListCount(), 1);
+  EXPECT_EQ(view.memories().Item(0), "M1: 2.00000\t1+1");
+  EXPECT_EQ(EntryText(), "1+1") << "Enter is swallowed: no line break";
+  EXPECT_EQ(view.entryline().SelStart(), 0);
+  EXPECT_EQ(view.entryline().SelLength(), 3) << "selected for overtyping";
+  for (const char* name : {"LblX", "txtX", "lblE", "txtE", "lblClip"}) {
+    EXPECT_TRUE(Window().findChild<QLabel*>(name)->isVisible()) << name;
+  }
+  EXPECT_EQ(view.txtX().Caption(), "2");
+  EXPECT_EQ(view.txtE().Caption(), "0");
+  EXPECT_EQ(view.lblClip().Caption(), "Clipboard now: 2.00000");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "2.00000");
+  EXPECT_TRUE(view.Calculate().Enabled()) << "enabled again after the run";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+
+  desktop.Enter("2*3");
+  ASSERT_EQ(view.memories().ListCount(), 2);
+  EXPECT_EQ(view.memories().Item(0), "M2: 6.00000\t2*3") << "the newest line on top";
+}
+
+TEST_F(MainWindowView, CalculateRunsTheEntryLine) {
+  desktop.window.entryline().SetText("7-2");
+  QTest::mouseClick(desktop.window.Calculate().widget(), Qt::LeftButton);
+  ASSERT_EQ(desktop.window.memories().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 5.00000\t7-2");
+}
+
+TEST_F(MainWindowView, MemoriesClickInsertsTheReferenceAndDoubleClickRecallsTheFormula) {
+  desktop.Enter("1+1");
+  desktop.Enter("2*3");
+  QtEntryTextBox& entry = desktop.window.entryline();
+  entry.SetText("2*");
+  entry.SetSelStart(2);
+  ClickLine(desktop.window.memories(), 1);  // M1
+  EXPECT_EQ(EntryText(), "2*(M1)");
+  EXPECT_EQ(entry.SelStart(), 6) << "the caret at the end";
+  EXPECT_TRUE(entry.widget()->hasFocus());
+
+  ClickLine(desktop.window.memories(), 0, true);  // M2: a click, then the double click
+  EXPECT_EQ(EntryText(), "2*3");
+  EXPECT_EQ(entry.SelStart(), 0);
+  EXPECT_EQ(entry.SelLength(), 3);
+}
+
+TEST_F(MainWindowView, TheKeyboardChoosesMemoriesToo) {
+  desktop.Enter("1+1");
+  desktop.Enter("2*3");
+  desktop.window.entryline().SetText("");
+  QListWidget* list = desktop.window.memories().widget();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // onto the first line
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(EntryText(), "(M1)");
+  EXPECT_TRUE(desktop.window.entryline().widget()->hasFocus());
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(EntryText(), "2*3");
+}
+
+TEST_F(MainWindowView, TheOptionsMenuShowsTheFlagsAndTogglesThem) {
+  Options& options = desktop.session->options;
+  options.QuickSimplex = false;       // the flags are the truth the menu shows when it opens
+  ChooseFromMenu("mnuOptions", 'C');  // "&Constants as Abbreviations"
+  EXPECT_FALSE(desktop.window.optQuick().Checked());
+  EXPECT_TRUE(desktop.window.optRadicals().Checked());
+  EXPECT_FALSE(options.UseAbbreviations);
+  EXPECT_FALSE(desktop.window.optCodes().Checked());
+
+  ChooseFromMenu("mnuOptions", 'C');
+  EXPECT_TRUE(options.UseAbbreviations);
+  EXPECT_TRUE(desktop.window.optCodes().Checked());
+
+  ChooseFromMenu("mnuOptions", 'Q');
+  EXPECT_TRUE(options.QuickSimplex);
+  EXPECT_TRUE(desktop.window.optQuick().Checked());
+  ChooseFromMenu("mnuOptions", 'E');
+  EXPECT_FALSE(options.ExpandRadicals);
+  EXPECT_FALSE(desktop.window.optRadicals().Checked());
+}
+
+TEST_F(MainWindowView, AConstantChosenFromTheListGoesIntoTheEntryLine) {
+  QMenu* constants = desktop.window.Menu("mnuConstants");
+  QStringList shown;
+  for (QAction* action : constants->actions()) {
+    if (action->isVisible()) shown << action->text();
+  }
+  EXPECT_EQ(shown, (QStringList{"Physical", "Gases", "Units", "Chemistry", "Mathematics", "F(X)"}))
+      << "one item per subcategory, in file order; the placeholder hidden";
+  ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
+  QtListBox& list = desktop.window.lstKey();
+  ASSERT_TRUE(list.widget()->isVisible());
+  ASSERT_GT(list.ListCount(), 2);
+  for (int i = 1; i < list.ListCount(); ++i) {
+    EXPECT_LE(QString::fromStdString(list.Item(i - 1))
+                  .compare(QString::fromStdString(list.Item(i)), Qt::CaseInsensitive),
+              0)
+        << "sorted";
+  }
+  int avogadro = -1;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.Item(i).rfind("NA ", 0) == 0) avogadro = i;
+  }
+  ASSERT_GE(avogadro, 0);
+  QtEntryTextBox& entry = desktop.window.entryline();
+  entry.SetText("2*");
+  entry.SetSelStart(2);
+  ClickLine(list, avogadro);
+  EXPECT_EQ(EntryText(), "2*<NA>");
+}
+
+TEST_F(MainWindowView, AFailureIsReportedInAMessageBox) {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString spoken;
+  WhenModalOpens([&](QWidget& modal) {
+    auto& box = static_cast<QMessageBox&>(modal);
+    text = box.text();
+    title = box.windowTitle();
+    icon = box.icon();
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box)) {
+      spoken = accessible->text(QAccessible::Description);
+    }
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  desktop.Enter("1/0");
+  EXPECT_EQ(text, "divide error");
+  EXPECT_EQ(title, "Velquor");
+  EXPECT_EQ(icon, QMessageBox::Warning) << "the exclamation icon";
+  EXPECT_EQ(spoken, "divide error");
+  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+}
+
+TEST_F(MainWindowView, AboutActsFromTheMenuBarItself) {
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  WhenModalOpens([&](QWidget& modal) {
+    auto& box = static_cast<QMessageBox&>(modal);
+    text = box.text();
+    icon = box.icon();
+    box.accept();
+  });
+  QAction* about = desktop.window.MenuAction("mnuAbout");
+  ASSERT_EQ(about->menu(), nullptr) << "a menu without items";
+  QTest::keyClick(&Window(), Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(text.endsWith("Enjoy!")) << text.toStdString();
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+TEST_F(MainWindowView, ResetClearsTheMemoriesAndTheEntryLine) {
+  desktop.Enter("1+1");
+  ChooseFromMenu("mnuFile", 'R');
+  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(EntryText(), "");
+  EXPECT_TRUE(desktop.window.entryline().widget()->hasFocus());
+}
+
+TEST_F(MainWindowView, ExitEndsTheProgramThroughItsExitHandler) {
+  bool ended = false;
+  desktop.session->controller.SetExitHandler([&] { ended = true; });
+  ChooseFromMenu("mnuFile", 'x');
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineAndTheMemories) {
+  QtMainWindow& view = desktop.window;
+  const QRect entry = view.entryline().widget()->geometry();
+  const QRect memories = view.memories().widget()->geometry();
+  const QRect label1 = view.Label1().widget()->geometry();
+  const QRect calculate = view.Calculate().widget()->geometry();
+  const QRect clip = view.lblClip().widget()->geometry();
+  Window().resize(Window().size() + QSize(120, 80));
+  QApplication::processEvents();
+  EXPECT_EQ(view.entryline().widget()->geometry(), entry.adjusted(0, 0, 120, 0));
+  EXPECT_EQ(view.memories().widget()->geometry(), memories.adjusted(0, 0, 120, 80));
+  EXPECT_EQ(view.Label1().widget()->geometry(), label1);
+  EXPECT_EQ(view.Calculate().widget()->geometry(), calculate.translated(120, 0));
+  EXPECT_EQ(view.lblClip().widget()->geometry(), clip.translated(0, 80).adjusted(0, 0, 120, 0));
+
+  Window().resize(Window().size() - QSize(300, 300));
+  QApplication::processEvents();
+  EXPECT_GE(view.Form().width(), desktop.scale.Px(main_window::kWidth)) << "never below design";
+}
+
+// The leftmost column of ink in a row band of the image at or after x.
+int FirstInkAfter(const QImage& image, int x, int top, int bottom, QRgb background) {
+  for (int column = x; column < image.width(); ++column) {
+    for (int row = top; row < bottom; ++row) {
+      if (image.pixel(column, row) != background) return column;
+    }
+  }
+  return -1;
+}
+
+TEST_F(MainWindowView, TabStopsAlignTheColumnsOfTheMemories) {
+  QtListBox& memories = desktop.window.memories();
+  memories.InsertItem(0, "M1: 2\tW");
+  memories.InsertItem(0, "M22: 0.333333333\tW");
+  QListWidget* list = memories.widget();
+  list->clearSelection();
+  list->setCurrentRow(-1);
+  QApplication::processEvents();  // the list lays its lines out late
+  const QImage image = list->viewport()->grab().toImage();
+  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+  std::vector<int> secondColumn;
+  for (int row = 0; row < 2; ++row) {
+    const QRect line = list->visualItemRect(list->item(row));
+    // The second column starts after the widest first column, "M22: 0.333333333".
+    const int afterFirst = QFontMetrics(list->font()).horizontalAdvance("M22: 0.333333333") + 4;
+    secondColumn.push_back(FirstInkAfter(image, afterFirst, line.top(), line.bottom(), background));
+  }
+  ASSERT_GT(secondColumn[0], 0);
+  EXPECT_EQ(secondColumn[0], secondColumn[1]) << "the W of both lines on one tab stop";
+}
+
+TEST_F(MainWindowView, ScreenReadersReadTheControls) {
+  desktop.Enter("1+1");
+  auto textOf = [](QWidget* widget, QAccessible::Text kind) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(kind) : QString();
+  };
+  QtMainWindow& view = desktop.window;
+  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Name), "Entry line");
+  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Description),
+            "Enter calculation(s) separated by semicolons");
+  EXPECT_EQ(textOf(view.memories().widget(), QAccessible::Name), "Memories");
+  EXPECT_TRUE(textOf(view.memories().widget(), QAccessible::Description)
+                  .startsWith("Left-click on a memory line"));
+  EXPECT_EQ(textOf(view.txtX().widget(), QAccessible::Name), "2");
+  EXPECT_EQ(textOf(view.lblClip().widget(), QAccessible::Name), "Clipboard now: 2.00000");
+  EXPECT_EQ(textOf(view.Calculate().widget(), QAccessible::Name), "Calculate");
+
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.memories().widget());
+  ASSERT_NE(list, nullptr);
+  bool lineRead = false;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (list->child(i)->text(QAccessible::Name) == "M1: 2.00000, 1+1") lineRead = true;
+  }
+  EXPECT_TRUE(lineRead) << "each memory line, its columns read with a pause";
+  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Value), "1+1");
+}
+
+TEST_F(MainWindowView, TheEntryLineCountsCaretAndSelectionInBytes) {
+  QtEntryTextBox& entry = desktop.window.entryline();
+  entry.SetText("\xC3\xA9+1");  // é+1: é is two bytes, one character
+  entry.SetSelStart(2);
+  EXPECT_EQ(entry.widget()->textCursor().position(), 1);
+  entry.SetSelLength(kSelectAll);
+  EXPECT_EQ(entry.SelLength(), 2);
+  EXPECT_EQ(entry.widget()->textCursor().selectedText(), "+1");
+  entry.SetSelStart(0);
+  entry.SetSelLength(2);
+  EXPECT_EQ(entry.widget()->textCursor().selectedText(), QString::fromUtf8("\xC3\xA9"));
+  entry.SetText("abc");
+  EXPECT_EQ(entry.SelStart(), 0) << "a new text puts the caret before it";
+  EXPECT_EQ(entry.SelLength(), 0);
+}
+
+TEST_F(MainWindowView, RunTimeMenuItemsKeepTheIndexOrder) {
+  QtMenuItemArray& items = desktop.window.mnuMore();
+  QMenu* menu = desktop.window.Menu("mnuContributed");
+  EXPECT_TRUE(items.Item(0).Visible()) << "no contributions: the placeholder shows";
+  EXPECT_FALSE(items.Item(0).Enabled());
+  ASSERT_TRUE(items.Load(2));
+  ASSERT_TRUE(items.Load(1));
+  EXPECT_FALSE(items.Load(1));
+  items.Item(1).SetCaption("one");
+  items.Item(2).SetCaption("two");
+  QStringList order;
+  for (QAction* action : menu->actions())
+    order << action->text();
+  EXPECT_EQ(order, (QStringList{"(none)", "one", "two"}));
+  ASSERT_TRUE(items.Unload(1));
+  EXPECT_FALSE(items.Exists(1));
+  EXPECT_FALSE(items.Unload(1));
+  EXPECT_FALSE(items.Unload(0)) << "the placeholder stays";
+  order.clear();
+  for (QAction* action : menu->actions())
+    order << action->text();
+  EXPECT_EQ(order, (QStringList{"(none)", "two"}));
+}
+
+}  // namespace
+}  // namespace torvane

@@ -1,0 +1,81 @@
+// Renders the windows of the desktop program into PNG files, offscreen with real fonts, for
+// people to look at: the main window after three calculations, its open Options menu, the
+// simplex window during a search, and the other windows.
+// Usage: torvane_screenshots OUTPUT_FOLDER DATABASE
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "DesktopFixture.h"
+
+namespace {
+
+using torvane::testing_support::DesktopFixture;
+using torvane::testing_support::WhenModalOpens;
+
+std::string ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool Save(const QPixmap& picture, const QString& folder, const char* name) {
+  const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+  const bool saved = picture.save(path, "PNG");
+  std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
+              picture.width(), picture.height());
+  return saved;
+}
+
+// The window with its open menu drawn where the menu pops up.
+QPixmap WithOpenMenu(QWidget& window, QMenu& menu) {
+  QPixmap picture = window.grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(window.mapFromGlobal(menu.pos()), menu.grab());
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER DATABASE\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(folder);
+  bool saved = true;
+
+  DesktopFixture desktop(ReadFile(argv[2]));
+  if (!desktop.Show()) std::fputs("the main window did not become active\n", stderr);
+  desktop.Enter("MW(CuSO4.5H2O)");
+  desktop.Enter("10/M1");
+  desktop.Enter("X^2=2");
+  saved &= Save(desktop.window.Window().grab(), folder, "main-window.png");
+
+  QMenu* options = desktop.window.Menu("mnuOptions");
+  desktop.window.Window().menuBar()->setActiveAction(options->menuAction());
+  if (!QTest::qWaitForWindowExposed(options)) std::fputs("the menu did not open\n", stderr);
+  saved &= Save(WithOpenMenu(desktop.window.Window(), *options), folder, "options-menu.png");
+  options->hide();
+
+  // The simplex window shows when Quick Simplex is off; it is caught after one batch.
+  desktop.session->options.QuickSimplex = false;
+  WhenModalOpens([&](QWidget& simplex) {
+    QTest::mouseClick(simplex.findChild<QPushButton*>(QStringLiteral("cmd_ok")), Qt::LeftButton);
+    saved &= Save(simplex.grab(), folder, "simplex-window.png");
+    QTest::mouseClick(simplex.findChild<QPushButton*>(QStringLiteral("cmd_save")), Qt::LeftButton);
+  });
+  desktop.Enter("X^3=10, x0=1");
+  return saved ? 0 : 1;
+}
