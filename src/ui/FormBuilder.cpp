@@ -1,5 +1,6 @@
 #include "ui/FormBuilder.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +35,14 @@ QWidget* UsualWidget(const ControlSpec& spec, QWidget* parent) {
       return new QListWidget(parent);
     case ControlKind::Frame:
       return new QGroupBox(caption, parent);
+    case ControlKind::DropDownList:
+      return new QComboBox(parent);
+    case ControlKind::ComboBox: {
+      auto* box = new QComboBox(parent);
+      box->setEditable(true);
+      box->setEditText(caption);
+      return box;
+    }
     case ControlKind::Timer:
       return nullptr;  // timers belong to the event loop
   }

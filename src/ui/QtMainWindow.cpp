@@ -8,6 +8,7 @@
 #include "app/MainWindowController.h"
 #include "forms/MainWindowLayout.h"
 #include "ui/CaptionFont.h"
+#include "ui/CompositionWindow.h"
 #include "ui/DesignForm.h"
 #include "ui/FormBuilder.h"
 #include "ui/QtText.h"
@@ -47,6 +48,14 @@ void Colour(QWidget* widget, const QColor& colour) {
 
 // The placeholder of a run-time menu: shown, and not choosable, while the menu has no items.
 constexpr const char* kPlaceholderCaption = "(none)";
+
+// The formula after the value of a memory line, "" for a line without one.
+std::string FormulaOfMemoryLine(const std::string& line) {
+  const std::size_t tab = line.find('\t');
+  return tab == std::string::npos ? std::string() : line.substr(tab + 1);
+}
+
+constexpr const char* kCompositionItem = "Co&mposition...";
 
 }  // namespace
 
@@ -186,15 +195,50 @@ void QtMainWindow::ConnectControls() {
   onChosen("mnuReset", &MainWindowController::mnuReset_Click);
   onChosen("mnuExit", &MainWindowController::mnuExit_Click);
   onChosen("mnuAbout", &MainWindowController::mnuAbout_Click);
-  QObject::connect(actions_.at("mnuModify"), &QAction::triggered, window_.get(), [this] {
-    if (modify_) modify_();
-  });
+  onChosen("mnuModify", &MainWindowController::mnuModify_Click);
   QObject::connect(menus_.at("mnuOptions"), &QMenu::aboutToShow, window_.get(),
                    [this] { Notify(&MainWindowController::mnuOptions_Click); });
   ReportChoiceOnly(optQuick_->action(), [this] { Notify(&MainWindowController::optQuick_Click); });
   ReportChoiceOnly(optCodes_->action(), [this] { Notify(&MainWindowController::optCodes_Click); });
   ReportChoiceOnly(optRadicals_->action(),
                    [this] { Notify(&MainWindowController::optRadicals_Click); });
+}
+
+void QtMainWindow::SetCompositionHandler(std::function<void(const std::string& formula)> open) {
+  openComposition_ = std::move(open);
+  auto* entry = static_cast<EntryEdit*>(entryline_->widget());
+  entry->SetContextMenuExtender([this](QMenu& menu) {
+    const std::string text = entryline_->Text();
+    menu.addSeparator();
+    QAction* composition = menu.addAction(QString::fromLatin1(kCompositionItem));
+    composition->setEnabled(!FormulaOfText(text).empty());
+    QObject::connect(composition, &QAction::triggered, window_.get(),
+                     [this, text] { openComposition_(FormulaOfText(text)); });
+  });
+  QListWidget* list = memories_->widget();
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(
+      list, &QWidget::customContextMenuRequested, window_.get(), [this, list](const QPoint& at) {
+        // From the keyboard there is no place: the current line is meant.
+        QListWidgetItem* item = list->itemAt(at);
+        if (item == nullptr) item = list->currentItem();
+        if (item == nullptr) return;
+        if (auto menu = MemoryContextMenu(list->row(item))) {
+          menu->exec(list->viewport()->mapToGlobal(list->visualItemRect(item).center()));
+        }
+      });
+}
+
+std::unique_ptr<QMenu> QtMainWindow::MemoryContextMenu(int line) {
+  const std::string formula = FormulaOfMemoryLine(memories_->Item(line));
+  const std::string inner = FormulaOfText(formula);
+  // Only the lines of molar masses: MW(...) around a formula.
+  if (!openComposition_ || inner.empty() || inner == formula) return nullptr;
+  auto menu = std::make_unique<QMenu>(memories_->widget());
+  QAction* composition = menu->addAction(QString::fromLatin1(kCompositionItem));
+  QObject::connect(composition, &QAction::triggered, window_.get(),
+                   [this, inner] { openComposition_(inner); });
+  return menu;
 }
 
 QMenu* QtMainWindow::Menu(std::string_view name) const {

@@ -34,8 +34,11 @@ class QtMainWindow : public MainWindowView {
   QWidget& Form();
   // Where the user's actions go.
   void SetController(MainWindowController* controller) { controller_ = controller; }
-  // File, Modify Database: the database editor's entry point, connected by the program.
-  void SetModifyDatabaseHandler(std::function<void()> handler) { modify_ = std::move(handler); }
+  // Offers "Composition..." in the context menus of the entry line and of the memory lines of
+  // molar masses; open(formula) shows the composition.
+  void SetCompositionHandler(std::function<void(const std::string& formula)> open);
+  // The context menu of a memory line (nullptr when the line offers none); the caller runs it.
+  std::unique_ptr<QMenu> MemoryContextMenu(int line);
   // The menu bar's menus by design name (mnuFile ... mnuContributed), nullptr for others.
   QMenu* Menu(std::string_view name) const;
   // A design menu item (mnuReset, optQuick, mnuAbout ...), nullptr for others.
@@ -79,7 +82,7 @@ class QtMainWindow : public MainWindowView {
   DesignForm* form_ = nullptr;  // owned by window_
   std::unique_ptr<BuiltForm> built_;
   MainWindowController* controller_ = nullptr;
-  std::function<void()> modify_;
+  std::function<void(const std::string& formula)> openComposition_;
   std::map<std::string, QMenu*, std::less<>> menus_;
   std::map<std::string, QAction*, std::less<>> actions_;
 

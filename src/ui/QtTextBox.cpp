@@ -1,9 +1,12 @@
 #include "ui/QtTextBox.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/KeyAscii.h"
 #include "ui/QtText.h"
@@ -81,6 +84,12 @@ void EntryEdit::insertFromMimeData(const QMimeData* source) {
   text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   text.replace(QLatin1Char('\r'), QLatin1Char(' '));
   insertPlainText(text);
+}
+
+void EntryEdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+  if (extendMenu_) extendMenu_(*menu);
+  menu->exec(event->globalPos());
 }
 
 std::string QtFieldTextBox::Text() const {

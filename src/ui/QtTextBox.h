@@ -39,13 +39,19 @@ class EntryEdit : public QPlainTextEdit {
  public:
   explicit EntryEdit(QWidget* parent = nullptr);
   void SetKeyPressHandler(KeyPressHandler handler) { onKeyPress_ = std::move(handler); }
+  // Adds the program's own items to the editing items of the context menu.
+  void SetContextMenuExtender(std::function<void(QMenu& menu)> extend) {
+    extendMenu_ = std::move(extend);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   KeyPressHandler onKeyPress_;
+  std::function<void(QMenu& menu)> extendMenu_;
 };
 
 class QtFieldTextBox : public QtControl<TextBox, QLineEdit> {

@@ -14,9 +14,11 @@
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
 #include "forms/TraceFileSink.h"
+#include "ui/CompositionWindow.h"
 #include "ui/DesignScale.h"
 #include "ui/FirstPaintProbe.h"
 #include "ui/ModalViews.h"
+#include "ui/QtEditorWindow.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
@@ -63,13 +65,16 @@ int main(int argc, char** argv) {
   torvane::QtMainWindow window(scale);
   platform.SetMainWindow(&window.Window());
   torvane::Session session(files, window, platform,
-                           torvane::QtSimplexWindow::Factory(scale, modals, &window.Window()));
+                           torvane::QtSimplexWindow::Factory(scale, modals, &window.Window()),
+                           torvane::QtEditorWindow::Factory(scale, modals, &window.Window()));
   window.SetController(&session.controller);
   const auto trace = OpenTrace(session);
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
-  // HOOK(editor): File, Modify Database opens the database editor once its logic is wired here.
-  window.SetModifyDatabaseHandler({});
+
+  torvane::CompositionWindows compositions(session.formulas, platform, &window.Window());
+  window.SetCompositionHandler(
+      [&compositions](const std::string& formula) { compositions.Open(formula); });
 
   session.Form_Load(argumentText);
   torvane::ReportFirstPaintIfAsked(window.Window());

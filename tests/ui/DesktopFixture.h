@@ -12,8 +12,10 @@
 
 #include "app/Session.h"
 #include "support/TempDirectory.h"
+#include "ui/CompositionWindow.h"
 #include "ui/DesignScale.h"
 #include "ui/ModalViews.h"
+#include "ui/QtEditorWindow.h"
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
@@ -42,8 +44,13 @@ class DesktopFixture {
     if (!contributedIni.empty()) directory.Write("TORVANEC.INI", contributedIni);
     platform.SetMainWindow(&window.Window());
     session = std::make_unique<Session>(ProgramFiles::In(directory.Path()), window, platform,
-                                        QtSimplexWindow::Factory(scale, modals, &window.Window()));
+                                        QtSimplexWindow::Factory(scale, modals, &window.Window()),
+                                        QtEditorWindow::Factory(scale, modals, &window.Window()));
     window.SetController(&session->controller);
+    compositions =
+        std::make_unique<CompositionWindows>(session->formulas, platform, &window.Window());
+    window.SetCompositionHandler(
+        [this](const std::string& formula) { compositions->Open(formula); });
     session->Form_Load("");
   }
 
@@ -70,6 +77,7 @@ class DesktopFixture {
   QtPlatform platform;
   QtMainWindow window;
   std::unique_ptr<Session> session;
+  std::unique_ptr<CompositionWindows> compositions;
 };
 
 }  // namespace torvane::testing_support

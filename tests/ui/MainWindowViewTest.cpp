@@ -28,7 +28,9 @@ using testing_support::WhenModalOpens;
 
 class MainWindowView : public ::testing::Test {
  protected:
-  MainWindowView() : desktop(testing_support::ShippedDatabaseText()) { EXPECT_TRUE(desktop.Show()); }
+  MainWindowView() : desktop(testing_support::ShippedDatabaseText()) {
+    EXPECT_TRUE(desktop.Show());
+  }
 
   QMainWindow& Window() { return desktop.window.Window(); }
 

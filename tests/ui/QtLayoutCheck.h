@@ -40,9 +40,10 @@ TabOrders TabOrdersOf(const Specs& specs, const QWidget& window, Extra extraTabI
   std::vector<std::pair<int, std::string>> design;
   std::vector<QWidget*> widgets;
   for (const ControlSpec& spec : specs) {
-    const bool focusable = spec.kind == ControlKind::TextBox || spec.kind == ControlKind::Button ||
-                           spec.kind == ControlKind::ListBox ||
-                           spec.kind == ControlKind::SortedListBox;
+    const bool focusable =
+        spec.kind == ControlKind::TextBox || spec.kind == ControlKind::Button ||
+        spec.kind == ControlKind::ListBox || spec.kind == ControlKind::SortedListBox ||
+        spec.kind == ControlKind::DropDownList || spec.kind == ControlKind::ComboBox;
     const int tabIndex = spec.tabIndex >= 0 ? spec.tabIndex : extraTabIndexOf(spec.name);
     if (focusable && tabIndex >= 0) design.emplace_back(tabIndex, std::string(spec.name));
   }

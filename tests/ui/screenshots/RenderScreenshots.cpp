@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -77,5 +78,27 @@ int main(int argc, char** argv) {
     QTest::mouseClick(simplex.findChild<QPushButton*>(QStringLiteral("cmd_save")), Qt::LeftButton);
   });
   desktop.Enter("X^3=10, x0=1");
+
+  // The database editor on the first Constants subcategory, one entry chosen.
+  WhenModalOpens([&](QWidget& editor) {
+    auto* list = editor.findChild<QListWidget*>(QStringLiteral("lstINFO"));
+    if (list != nullptr && list->count() > 2) {
+      list->setCurrentRow(2);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->item(2)).center());
+    }
+    saved &= Save(editor.grab(), folder, "editor-window.png");
+    static_cast<QDialog&>(editor).reject();
+  });
+  desktop.window.MenuAction("mnuModify")->trigger();
+
+  // The composition of the first calculation's formula.
+  desktop.window.entryline().SetText("MW(CuSO4.5H2O)");
+  if (auto* composition = desktop.compositions->Open("CuSO4.5H2O")) {
+    if (!QTest::qWaitForWindowExposed(composition)) std::fputs("no composition\n", stderr);
+    saved &= Save(composition->grab(), folder, "composition-window.png");
+  } else {
+    saved = false;
+  }
   return saved ? 0 : 1;
 }
