@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   torvane::StartDesktopWindowIfWanted(argv, argumentText);
   torvane::MemoryMainWindow window;
   torvane::ConsolePlatform platform;
-  torvane::Session session(torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()),
-                           window, platform);
+  torvane::Session session(
+      torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()), window, platform);
   // The developer trace of the "testing" switch goes to the file named by TORVANE_TRACE, if any.
   std::unique_ptr<torvane::TraceFileSink> trace;
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
