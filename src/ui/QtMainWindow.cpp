@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QPalette>
 
+#include <functional>
+
 #include "app/MainWindowController.h"
 #include "forms/MainWindowLayout.h"
 #include "ui/CaptionFont.h"
@@ -137,19 +139,21 @@ void QtMainWindow::BuildMenus() {
   optCodes_ = std::make_unique<QtMenuItem>(actions_.at("optCodes"));
   optRadicals_ = std::make_unique<QtMenuItem>(actions_.at("optRadicals"));
 
-  auto itemArray = [this](std::string_view menuName, std::string_view arrayName,
-                          void (MainWindowController::*chosen)(int)) {
-    QMenu* menu = menus_.at(std::string(menuName));
-    QAction* placeholder = menu->addAction(QString::fromLatin1(kPlaceholderCaption));
-    placeholder->setObjectName(ToQt(arrayName));
-    placeholder->setEnabled(false);
-    return std::make_unique<QtMenuItemArray>(menu, placeholder, [this, chosen](int index) {
-      if (controller_ != nullptr) (controller_->*chosen)(index);
-    });
-  };
-  mnuExp_ = itemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
-  mnuConst_ = itemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
-  mnuMore_ = itemArray("mnuContributed", "mnuMore", &MainWindowController::mnuMore_Click);
+  mnuExp_ = ItemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
+  mnuConst_ = ItemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
+  mnuMore_ = ItemArray("mnuContributed", "mnuMore", &MainWindowController::mnuMore_Click);
+}
+
+std::unique_ptr<QtMenuItemArray> QtMainWindow::ItemArray(
+    std::string_view menuName, std::string_view arrayName,
+    void (MainWindowController::*chosen)(int)) {
+  QMenu* menu = menus_.at(std::string(menuName));
+  QAction* placeholder = menu->addAction(QString::fromLatin1(kPlaceholderCaption));
+  placeholder->setObjectName(ToQt(arrayName));
+  placeholder->setEnabled(false);
+  return std::make_unique<QtMenuItemArray>(menu, placeholder, [this, chosen](int index) {
+    if (MainWindowController* controller = controller_) std::invoke(chosen, *controller, index);
+  });
 }
 
 void QtMainWindow::DescribeForAccessibility() {
@@ -171,7 +175,7 @@ void QtMainWindow::DescribeForAccessibility() {
 }
 
 void QtMainWindow::Notify(void (MainWindowController::*handler)()) {
-  if (controller_ != nullptr) (controller_->*handler)();
+  if (MainWindowController* controller = controller_) std::invoke(handler, *controller);
 }
 
 void QtMainWindow::ConnectControls() {

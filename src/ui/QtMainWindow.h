@@ -73,6 +73,9 @@ class QtMainWindow : public MainWindowView {
  private:
   void BuildControls(const DesignScale& scale);
   void BuildMenus();
+  // The item array of a run-time menu: its placeholder, and chosen items going to the handler.
+  std::unique_ptr<QtMenuItemArray> ItemArray(std::string_view menuName, std::string_view arrayName,
+                                             void (MainWindowController::*chosen)(int));
   void DescribeForAccessibility();
   void ConnectControls();
   // Runs handler on the controller, when there is one.

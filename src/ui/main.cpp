@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,12 +52,26 @@ int RunOneShot(const torvane::ProgramFiles& files, const std::string& argumentTe
   return torvane::FinishOneShot(session, window.memories(), platform);
 }
 
+// Qt ends the program with a core dump when it finds no display; say so plainly instead.
+bool CanShowWindows() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string argumentText = torvane::ArgumentText(argc, argv);
   const auto files = torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory());
   if (IsOneShot(argumentText)) return RunOneShot(files, argumentText);
+  if (!CanShowWindows()) {
+    std::fputs("torvane-desktop: no display to show the window on; torvane runs without one\n",
+               stderr);
+    return 1;
+  }
 
   QApplication application(argc, argv);
   const torvane::DesignScale scale = torvane::DesignScale::ForScreen();

@@ -23,13 +23,15 @@
 namespace torvane::testing_support {
 
 // Runs act on the next modal window that opens (a message box, a question, a dialog) once it
-// shows, from inside its own event loop.
+// shows and has become the active window (or after two seconds), from inside its own event loop.
 inline void WhenModalOpens(std::function<void(QWidget& modal)> act,
-                           const QWidget* opened = QApplication::activeModalWidget()) {
-  QTimer::singleShot(10, [act = std::move(act), opened] {
+                           const QWidget* opened = QApplication::activeModalWidget(),
+                           int triesLeft = 200) {
+  QTimer::singleShot(10, [act = std::move(act), opened, triesLeft] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == opened || !modal->isVisible()) {
-      WhenModalOpens(act, opened);
+    const bool shown = modal != nullptr && modal != opened && modal->isVisible();
+    if (!shown || (!modal->isActiveWindow() && triesLeft > 0)) {
+      WhenModalOpens(act, opened, triesLeft - 1);
       return;
     }
     act(*modal);
