@@ -194,19 +194,20 @@ void CalculationDriver::Calculate() {
   }
 }
 
-// What follows an equation's first comma are the search options, not part of the equation.
+// The search options of an equation are what follows the first comma of the statement as typed,
+// its label included; the part of the expression after its first comma is never evaluated.
 void CalculationDriver::SolveEquation() {
   EvaluationIO& io = p_.io;
-  std::string options;
   if (const std::size_t comma = io.ExpressionInput.find(',');
       comma != std::string::npos &&
       std::string_view(io.ExpressionInput).substr(0, comma).find('=') != std::string::npos) {
-    options = io.ExpressionInput.substr(comma + 1);
     io.ExpressionInput.resize(comma);
   }
-  if (!p_.solver.SolveWithSimplex(p_.statement.StatementText, options)) {
-    outcome_.equationFailed = true;
-  }
+  const std::string& statement = p_.statement.StatementText;
+  const std::size_t comma = statement.find(',');
+  const std::string_view options =
+      comma == std::string::npos ? std::string_view() : std::string_view(statement).substr(comma + 1);
+  if (!p_.solver.SolveWithSimplex(statement, options)) outcome_.equationFailed = true;
 }
 
 // "M" and a number: shows that memory at the top of the list and copies it.

@@ -49,7 +49,7 @@ std::vector<GoldenCase> ReadGolden(const std::string& path) {
   while (std::getline(file, line)) {
     ++number;
     if (line.rfind("$ ", 0) == 0) {
-      cases.push_back({line.substr(2), "", "", 0, number});
+      cases.push_back({Unescape(line.substr(2)), "", "", 0, number});
     } else if (line.rfind("1| ", 0) == 0 || line == "1|") {
       cases.back().stdoutText += Unescape(line.size() > 3 ? line.substr(3) : "") + "\n";
     } else if (line.rfind("2| ", 0) == 0) {
