@@ -4,6 +4,8 @@
 #include "app/Session.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "app/CommandLineMode.h"
 #include "config/Version.h"
@@ -73,9 +75,25 @@ void Session::LoadConfiguration() {
   memories.SetMemoryCount(0);
 }
 
+std::string Session::DatabaseProblem() const {
+  if (elements.Count() > 0) return "";
+  std::error_code error;
+  const bool present = std::filesystem::file_size(files.mainIniFile, error) > 0 && !error;
+  if (!present) {
+    return "TORVANE.INI not found in " + files.programDirectory +
+           ": no atomic weights or constants";
+  }
+  return "TORVANE.INI in " + files.programDirectory +
+         " has no [AtomicWeights] section: formulas cannot be calculated";
+}
+
 bool Session::Form_Load(std::string_view argumentText) {
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   LoadConfiguration();
+  // Without its database the calculator still does arithmetic; say once what is missing.
+  if (const std::string problem = DatabaseProblem(); !problem.empty()) {
+    platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
+  }
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {

@@ -15,6 +15,7 @@
 #include "engine/SupportRoutines.h"
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
+#include "text/PastedCharacters.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
 
@@ -39,6 +40,7 @@ RunOutcome CalculationDriver::RunCalculation() {
 
     std::string& statement = p_.statement.StatementText;
     statement.assign(TrimBlanks(line));
+    NormalizePastedCharacters(statement);  // CuSO4·5H2O and H₂O as pasted from documents
     ReplaceAll(statement, "{", "(");
     ReplaceAll(statement, "[", "(");
     ReplaceAll(statement, "}", ")");
