@@ -1,10 +1,16 @@
 #include "app/MainWindowController.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/AboutText.h"
 #include "calculation/CalculationDriver.h"
 #include "calculation/Memories.h"
 #include "config/IniAccess.h"
 #include "config/Options.h"
+#include "config/ProgramFiles.h"
+#include "editor/DatabaseEditorOpener.h"
 #include "forms/KeyCodes.h"
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
@@ -13,6 +19,21 @@
 #include "text/TextBasics.h"
 
 namespace torvane {
+namespace {
+
+// The template of the calculation answers: present only where the web version is installed.
+constexpr std::string_view kAnswerTemplate = "/torvane.ht_";
+
+bool CanOpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+}  // namespace
 
 void MainWindowController::Calculate_Click() {
   const RunOutcome outcome = p_.driver.RunCalculation();
@@ -150,6 +171,17 @@ void MainWindowController::ResetSession() {
   p_.memories.Reset();
   p_.window.entryline().SetText("");
   SelectEntryLine();
+}
+
+void MainWindowController::mnuModify_Click() {
+  p_.window.lstKey().SetVisible(false);
+  p_.ini.SetDatabaseChanged(false);
+  p_.editor.Open();
+  if (!p_.ini.DatabaseChanged()) return;
+  FillLists();
+  if (writePages_ && CanOpenForReading(p_.files.programDirectory + std::string(kAnswerTemplate))) {
+    writePages_();
+  }
 }
 
 void MainWindowController::mnuExit_Click() {

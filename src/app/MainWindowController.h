@@ -10,12 +10,14 @@ namespace torvane {
 
 class CalculationDriver;
 class DataLists;
+class DatabaseEditorOpener;
 class IniAccess;
 class MainWindowView;
 class Memories;
 class MenuItemArray;
 class PlatformServices;
 struct Options;
+struct ProgramFiles;
 
 // The parts of the session the controller works with.
 struct ControllerParts {
@@ -26,6 +28,8 @@ struct ControllerParts {
   DataLists& lists;
   IniAccess& ini;
   Options& options;
+  DatabaseEditorOpener& editor;
+  const ProgramFiles& files;
 };
 
 class MainWindowController {
@@ -34,6 +38,9 @@ class MainWindowController {
 
   // Ends the program at once (File, Exit); the front end decides how.
   void SetExitHandler(std::function<void()> exit) { exit_ = std::move(exit); }
+  // Rebuilds the HTML reference pages after the database editor changed the database (none set:
+  // no pages are written).
+  void SetReferencePagesWriter(std::function<void()> write) { writePages_ = std::move(write); }
 
   // Entry line and Calculate button.
   void Calculate_Click();
@@ -65,6 +72,9 @@ class MainWindowController {
   // File and Options menus, About.
   void mnuReset_Click() { ResetSession(); }
   void ResetSession();
+  // Opens the database editor; once it closes after a change, rebuilds the lists and, where the
+  // web version is installed (its answer template is readable), the reference pages.
+  void mnuModify_Click();
   void mnuExit_Click();
   void mnuOptions_Click();
   void optQuick_Click();
@@ -78,6 +88,7 @@ class MainWindowController {
 
   ControllerParts p_;
   std::function<void()> exit_;
+  std::function<void()> writePages_;
   int constantsMenuCount_ = 0, examplesMenuCount_ = 0, contributedMenuCount_ = 0;
 };
 

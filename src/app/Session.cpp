@@ -28,7 +28,8 @@ int DigitCount(double value) {
 }  // namespace
 
 Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
-                 PlatformServices& platformServices, SimplexSolver::ViewFactory simplexViews)
+                 PlatformServices& platformServices, SimplexSolver::ViewFactory simplexViews,
+                 DatabaseEditorOpener::ViewFactory editorViews)
     : files(std::move(programFiles)),
       window(mainWindow),
       platform(platformServices),
@@ -42,7 +43,8 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       solver({io, flags, trace, evaluator, platform, options}, std::move(simplexViews)),
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
-      controller({window, platform, driver, memories, lists, ini, options}) {
+      editor({platform, ini, store, lists, files}, std::move(editorViews)),
+      controller({window, platform, driver, memories, lists, ini, options, editor, files}) {
   ini.SetCurrentIniFile(files.mainIniFile);
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });

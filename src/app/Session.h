@@ -15,6 +15,7 @@
 #include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "config/ProgramFiles.h"
+#include "editor/DatabaseEditorOpener.h"
 #include "engine/EvaluationIO.h"
 #include "engine/Evaluator.h"
 #include "engine/RunFlags.h"
@@ -31,7 +32,8 @@ class PlatformServices;
 class Session {
  public:
   Session(ProgramFiles files, MainWindowView& window, PlatformServices& platform,
-          SimplexSolver::ViewFactory simplexViews = {});
+          SimplexSolver::ViewFactory simplexViews = {},
+          DatabaseEditorOpener::ViewFactory editorViews = {});
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -66,6 +68,7 @@ class Session {
   StatementPreparer preparer;
   SimplexSolver solver;
   CalculationDriver driver;
+  DatabaseEditorOpener editor;
   MainWindowController controller;
 };
 

@@ -222,12 +222,19 @@ double FormulaParser::FormulaMass(std::string_view encoded) {
   return level[static_cast<std::size_t>(depth)];
 }
 
-double FormulaParser::ElementPercent(std::string_view symbol, std::string_view formula) {
+MassResult FormulaParser::PartOf(std::string_view symbol, std::string_view formula) {
   selectedElement_ = elements_.ElementNumber(symbol);
   oneElementOnly_ = true;
   const FlagReset reset(oneElementOnly_);
-  const MassResult part = MolarMass(formula);
-  oneElementOnly_ = false;
+  return MolarMass(formula);
+}
+
+double FormulaParser::ElementPart(std::string_view symbol, std::string_view formula) {
+  return PartOf(symbol, formula).mass;
+}
+
+double FormulaParser::ElementPercent(std::string_view symbol, std::string_view formula) {
+  const MassResult part = PartOf(symbol, formula);
   // A text that is no formula has no whole.
   const double whole = part.isFormula ? MolarMass(formula).mass : 0;
   if (whole == 0) Raise(Fault::ZeroWhole);

@@ -45,6 +45,9 @@ class FormulaParser {
   // 100 x the element's part of the whole, by mass, or by atoms in atom-counting mode. symbol is
   // the two-character symbol ("O ", "Na"); one that is no element has a part of 0.
   double ElementPercent(std::string_view symbol, std::string_view formula);
+  // The element's part of which ElementPercent takes the share: its mass in the formula, or its
+  // number of atoms in atom-counting mode.
+  double ElementPart(std::string_view symbol, std::string_view formula);
 
   // Encodes the first component of formula in place and returns the text after its separator.
   std::string ParseFormulaComponent(std::string& formula, double& multiplier,
@@ -71,6 +74,8 @@ class FormulaParser {
   // Whether some name in keys begins with the pending symbol without its blanks.
   bool SomeRadicalBegins(const std::string& keys);
   double ElementLevel(int z) const;
+  // The molar mass counting only the atoms of symbol.
+  MassResult PartOf(std::string_view symbol, std::string_view formula);
 
   const ElementTable& elements_;
   RadicalDefinitions& radicals_;

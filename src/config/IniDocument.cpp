@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "config/IniStorable.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -23,24 +24,16 @@ std::string_view TrimBlanksAndTabs(std::string_view text) {
   return text;
 }
 
-// A name that reads back as written: not empty, no line break or NUL, no blank at either end.
-bool IsStorableName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("\r\n\0", 3)) == name.npos &&
-         !IsBlankOrTab(name.front()) && !IsBlankOrTab(name.back());
-}
-
-// A key starting with '[' would read back as a section header, one starting with ';' as a comment.
 bool IsStorableKey(std::string_view key) {
-  return IsStorableName(key) && key.find('=') == key.npos && key.front() != '[' &&
-         key.front() != ';';
+  return !key.empty() && !RefusedInKey(key);
 }
 
 bool IsStorableSection(std::string_view section) {
-  return IsStorableName(section) && section.find(']') == section.npos;
+  return !section.empty() && !RefusedInSection(section);
 }
 
 bool IsStorableValue(std::string_view value) {
-  return value.find_first_of(std::string_view("\r\n\0", 3)) == value.npos;
+  return !RefusedInValue(value);
 }
 
 // FNV-1a over the ASCII lower case, its high bits folded down since the tables use the low ones.

@@ -83,6 +83,16 @@ bool ReplaceFile(const std::string& target, std::string_view content, mode_t mod
   return ok;
 }
 
+// The whole content of a regular file, with its stat data; nothing when it cannot be read.
+std::optional<std::string> ReadRegularFile(const std::string& path, struct stat& info) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> content;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
+  ::close(fd);
+  return content;
+}
+
 }  // namespace
 
 bool IniFileStore::Identity::SameFile(const Identity& other) const {
@@ -151,6 +161,21 @@ bool IniFileStore::Update(const std::string& path,
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
   cache_.insert_or_assign(path, Entry{IdentityOf(written), true, std::move(document)});
+  return true;
+}
+
+bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
+  struct stat source;
+  const std::optional<std::string> content = ReadRegularFile(from, source);
+  if (!content) return false;
+  const std::string target = ResolvedTarget(to);
+  struct stat existing;
+  const mode_t mode =
+      (::stat(target.c_str(), &existing) == 0 ? existing.st_mode : source.st_mode) & 07777;
+  struct stat written;
+  if (!ReplaceFile(target, *content, mode, written)) return false;
+  SyncFolder(target);
+  cache_.insert_or_assign(to, Entry{IdentityOf(written), true, IniDocument::Parse(*content)});
   return true;
 }
 

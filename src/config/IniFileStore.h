@@ -28,6 +28,12 @@ class IniFileStore {
   // the file is then untouched and no temporary file is left behind.
   bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
 
+  // Replaces the file at to by a byte-for-byte copy of the regular file at from, atomically as
+  // Update does, keeping the permission bits of to (of from for a new file); the next Load of to
+  // sees the copy. Returns false when from cannot be read or to cannot be written; to is then
+  // untouched.
+  bool CopyFile(const std::string& from, const std::string& to);
+
  private:
   struct Identity {
     bool exists = false;

@@ -5,7 +5,17 @@
 
 namespace torvane {
 
-enum class ControlKind { Label, TextBox, Button, ListBox, SortedListBox, Frame, Timer };
+enum class ControlKind {
+  Label,
+  TextBox,
+  Button,
+  ListBox,
+  SortedListBox,
+  Frame,
+  Timer,
+  DropDownList,  // a combo box whose text is always one of its items
+  ComboBox,      // a combo box with an edit field
+};
 
 struct ControlSpec {
   std::string_view name;
@@ -17,6 +27,13 @@ struct ControlSpec {
   int tabIndex;  // -1 = not in the tab order
   bool visibleAtStart;
   std::string_view frame = {};  // the frame that holds the control, if any
+};
+
+// A menu of a window's menu bar, or one of its design items.
+struct MenuSpec {
+  std::string_view name;
+  std::string_view caption;
+  bool checkedAtStart = false;
 };
 
 }  // namespace torvane

@@ -33,11 +33,7 @@ inline constexpr std::array<ControlSpec, 14> kControls{{
 }};
 
 // Menu bar, left to right: the menus and their design items ("" = separator-free end).
-struct MenuSpec {
-  std::string_view name;
-  std::string_view caption;
-  bool checkedAtStart = false;
-};
+using torvane::MenuSpec;
 inline constexpr std::array<MenuSpec, 6> kMenus{{
     {"mnuFile", "&File"},
     {"mnuOptions", "&Options"},

@@ -322,5 +322,56 @@ TEST_F(IniFileStoreTest, BinaryFileLoadsWithoutHarm) {
   EXPECT_EQ(ReadFile(path), bytes + "\n[s]\nk=2\n");
 }
 
+TEST_F(IniFileStoreTest, CopyIsByteForByteAndTheNextLoadSeesIt) {
+  const std::string source = PathOf("main.ini");
+  const std::string target = PathOf("copy.ini");
+  const std::string bytes = "\xEF\xBB\xBF; note\r\n[s]\r\n  k =  new  \r\n\r\n[t]\r\nx=2";
+  WriteFile(source, bytes);
+  WriteFile(target, "[s]\nk=old\n");
+  ASSERT_EQ(ValueOf(target), "old");
+  ASSERT_TRUE(store_.CopyFile(source, target));
+  EXPECT_EQ(ReadFile(target), bytes);
+  EXPECT_EQ(ReadFile(source), bytes);
+  EXPECT_EQ(ValueOf(target), "new");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.ini", "main.ini"}));
+}
+
+TEST_F(IniFileStoreTest, CopyKeepsTheTargetsPermissionsOrTakesTheSources) {
+  const std::string source = PathOf("main.ini");
+  WriteFile(source, "[s]\nk=1\n");
+  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+  const std::string existing = PathOf("existing.ini");
+  WriteFile(existing, "");
+  ASSERT_EQ(::chmod(existing.c_str(), 0600), 0);
+  ASSERT_TRUE(store_.CopyFile(source, existing));
+  EXPECT_EQ(StatOf(existing).st_mode & 07777, 0600u);
+  const std::string fresh = PathOf("fresh.ini");
+  ASSERT_TRUE(store_.CopyFile(source, fresh));
+  EXPECT_EQ(StatOf(fresh).st_mode & 07777, 0640u);
+}
+
+TEST_F(IniFileStoreTest, AFailedCopyLeavesTheTargetAndNoTemporaryFile) {
+  const std::string source = PathOf("main.ini");
+  const std::string target = PathOf("copy.ini");
+  WriteFile(target, "[s]\nk=kept\n");
+  const std::string folderSource = PathOf("folder.ini");
+  ASSERT_EQ(::mkdir(folderSource.c_str(), 0755), 0);
+  for (const std::string& from : {source, folderSource}) {
+    const std::vector<std::string> entriesBefore = FolderEntries();
+    const std::string targetBefore = Fingerprint(target);
+    EXPECT_FALSE(store_.CopyFile(from, target)) << from;
+    EXPECT_EQ(Fingerprint(target), targetBefore) << from;
+    EXPECT_EQ(FolderEntries(), entriesBefore) << from;
+  }
+  WriteFile(source, "[s]\nk=1\n");
+  const std::string folderTarget = PathOf("taken");
+  ASSERT_EQ(::mkdir(folderTarget.c_str(), 0755), 0);
+  WriteFile(folderTarget + "/inside", "x");
+  const std::vector<std::string> entriesBefore = FolderEntries();
+  EXPECT_FALSE(store_.CopyFile(source, folderTarget));
+  EXPECT_EQ(FolderEntries(), entriesBefore);
+  EXPECT_EQ(ValueOf(target), "kept");
+}
+
 }  // namespace
 }  // namespace torvane

@@ -21,8 +21,9 @@ class FakePlatform : public PlatformServices {
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override {
     messages.push_back({std::string(text), icon, std::string(title)});
   }
-  bool AskYesNo(std::string_view text, std::string_view) override {
+  bool AskYesNo(std::string_view text, std::string_view title) override {
     questions.emplace_back(text);
+    questionTitles.emplace_back(title);
     if (yesNoAnswers.empty()) return true;
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
@@ -62,6 +63,7 @@ class FakePlatform : public PlatformServices {
 
   std::vector<ShownMessage> messages;
   std::vector<std::string> questions;
+  std::vector<std::string> questionTitles;
   std::deque<bool> yesNoAnswers;
   std::vector<std::string> inputPrompts;
   std::deque<std::string> inputAnswers;

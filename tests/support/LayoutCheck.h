@@ -11,11 +11,12 @@
 
 namespace torvane::testing_support {
 
-// The caption of a label or button, the text of a text box, "" for other controls.
+// The caption of a label or button, the text of a text box or combo box, "" for other controls.
 inline std::string ShownText(const Control& control) {
   if (const auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
   if (const auto* button = dynamic_cast<const Button*>(&control)) return button->Caption();
   if (const auto* box = dynamic_cast<const TextBox*>(&control)) return box->Text();
+  if (const auto* combo = dynamic_cast<const ComboBox*>(&control)) return combo->Text();
   return "";
 }
 
@@ -29,7 +30,8 @@ int ExpectViewMatchesLayout(const Specs& specs, Lookup lookup) {
     ++found;
     EXPECT_EQ(control->Visible(), spec.visibleAtStart) << spec.name;
     if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Button ||
-        spec.kind == ControlKind::TextBox) {
+        spec.kind == ControlKind::TextBox || spec.kind == ControlKind::DropDownList ||
+        spec.kind == ControlKind::ComboBox) {
       EXPECT_EQ(ShownText(*control), spec.caption) << spec.name;
     }
   }

@@ -1,0 +1,107 @@
+#pragma once
+// The Modify Database window's logic: the user picks a category (Constants or Examples) and one
+// of its subcategories, sees its entries (abbreviation, value, description) in a sorted list
+// whose line 0 is always blank, edits them in three fields and saves or cancels. Every change
+// goes at once into a working copy of the main file; Save copies it back over the main file,
+// Cancel leaves the main file as it was.
+
+#include <string>
+#include <string_view>
+
+#include "editor/EntryLine.h"
+#include "forms/EditorWindowEvents.h"
+#include "forms/PlatformServices.h"
+
+namespace torvane {
+
+class DataLists;
+class EditorWindowView;
+class IniAccess;
+class IniFileStore;
+struct ProgramFiles;
+
+// The parts of the session the editor works with. The lists give the subcategories (the items of
+// the main window's Constants and Examples menus) and hold ListCategory and ListSubcategory.
+struct EditorParts {
+  PlatformServices& platform;
+  IniAccess& ini;
+  IniFileStore& store;
+  DataLists& lists;
+  const ProgramFiles& files;
+};
+
+class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
+ public:
+  // The buttons of Command1.
+  static constexpr int kSave = 0, kCancel = 1, kDelete = 2, kNewEntry = 3;
+
+  DatabaseEditor(const EditorParts& parts, EditorWindowView& view) : p_(parts), view_(view) {}
+
+  std::string_view WindowName() const override { return "frmModify"; }
+
+  // Copies the main file (CurrentIniFile) to the working copy, points CurrentIniFile at the copy
+  // and shows the first subcategory of Constants. When the copy fails it says so and returns
+  // false: the window must not open (a stale copy would be saved over newer data), and
+  // CurrentIniFile is unchanged.
+  bool Form_Load();
+  // CurrentIniFile names the main file again; further calls do nothing.
+  void Form_Unload() override;
+
+  // 0: the two categories, Constants chosen; 1: "<NEW>" and the subcategories of the category
+  // shown, the first one chosen.
+  void FillCategoryList(int index);
+  void cmbCategory_Click(int index) override;
+  // Enter in the subcategory box chooses the subcategory typed (letter case and blanks at both
+  // ends do not matter), or creates it after asking.
+  void cmbCategory_KeyPress(int index, int& keyAscii) override;
+  // Fills the list with the entries of ListCategory-ListSubcategory and the blank line, and
+  // empties the fields.
+  void FillInfoList();
+  void lstINFO_Click() override;
+  void SplitToFields(std::string_view line);
+  // The list takes no keys.
+  void lstINFO_KeyDown(int& keyCode) override;
+  void txtINFO_KeyPress(int index, int& keyAscii) override;
+  // Stores the entry in the fields: a new one, a changed one, or under a new abbreviation (after
+  // asking whether it replaces the old one or is a copy).
+  void txtINFO_LostFocus(int index) override;
+  void Command1_Click(int index) override;
+  void mnuSave_Click() override { Command1_Click(kSave); }
+  void mnuCancel_Click() override { Command1_Click(kCancel); }
+
+  // The list line whose entry is in the fields; 0 (the blank line) for a new entry.
+  int EditedLine() const { return editedLine_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  bool Ask(const std::string& question);
+  void Tell(const std::string& message);
+  // The fields without blanks at both ends, written back into the text boxes.
+  EntryFields TrimmedFields();
+  // False, after naming the character at fault, when the file could not hold the entry.
+  bool CanStore(const EntryFields& fields);
+  // Writes (or with the list separator deletes) a key of ListCategory-ListSubcategory; false,
+  // after saying so, when the working copy could not be written.
+  bool WriteEntry(std::string_view key, std::string_view value);
+  // Writes the entry's key; with rename the old key goes too (oldKeyGone says whether it went).
+  // False when the entry could not be stored.
+  bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename, bool& oldKeyGone);
+  // Lists the stored entry in place of replacedLine (0: none), chooses its line and puts the
+  // focus on the abbreviation.
+  void ListStoredEntry(const EntryFields& now, int replacedLine);
+  // Removes the lines other than line 0 whose abbreviation names key (keys ignore letter case).
+  void RemoveLinesOf(std::string_view key);
+  void SelectBlankLine();
+  void Save();
+  void Delete();
+  void Close();
+
+  EditorParts p_;
+  EditorWindowView& view_;
+  std::string savedIniFile_;
+  int editedLine_ = 0;
+  bool loaded_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace torvane

@@ -1,0 +1,69 @@
+#include "forms/MemoryEditorWindow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "forms/EditorWindowLayout.h"
+
+namespace torvane {
+namespace {
+
+const ControlSpec& Spec(std::string_view name) {
+  const auto& controls = editor_window::kControls;
+  return *std::find_if(controls.begin(), controls.end(),
+                       [&](const ControlSpec& spec) { return spec.name == name; });
+}
+
+std::string_view Caption(std::string_view name) {
+  return Spec(name).caption;
+}
+bool VisibleAtStart(std::string_view name) {
+  return Spec(name).visibleAtStart;
+}
+
+}  // namespace
+
+MemoryEditorWindow::MemoryEditorWindow()
+    : label1_(&focus_, Caption("Label1")),
+      label2_(&focus_, Caption("Label2")),
+      label3_(&focus_, Caption("Label3")),
+      label4_(&focus_, Caption("Label4")),
+      cmbCategory_{MemoryComboBox(&focus_, Caption("cmbCategory(0)")),
+                   MemoryComboBox(&focus_, Caption("cmbCategory(1)"))},
+      txtINFO_{MemoryTextBox(&focus_, Caption("txtINFO(0)")),
+               MemoryTextBox(&focus_, Caption("txtINFO(1)")),
+               MemoryTextBox(&focus_, Caption("txtINFO(2)"))},
+      lstINFO_(&focus_, true),
+      command1_{
+          MemoryButton(&focus_, Caption("Command1(0)"), VisibleAtStart("Command1(0)")),
+          MemoryButton(&focus_, Caption("Command1(1)"), VisibleAtStart("Command1(1)")),
+          MemoryButton(&focus_, Caption("Command1(2)"), VisibleAtStart("Command1(2)")),
+          MemoryButton(&focus_, Caption("Command1(3)"), VisibleAtStart("Command1(3)")),
+      } {
+  cmbCategory_[0].SetFocus();  // first in the tab order
+}
+
+Control* MemoryEditorWindow::ControlNamed(std::string_view name) {
+  const std::pair<std::string_view, Control*> controls[] = {
+      {"Label1", &label1_},
+      {"cmbCategory(0)", &cmbCategory_[0]},
+      {"cmbCategory(1)", &cmbCategory_[1]},
+      {"Label2", &label2_},
+      {"Label3", &label3_},
+      {"Label4", &label4_},
+      {"txtINFO(0)", &txtINFO_[0]},
+      {"txtINFO(1)", &txtINFO_[1]},
+      {"txtINFO(2)", &txtINFO_[2]},
+      {"lstINFO", &lstINFO_},
+      {"Command1(0)", &command1_[0]},
+      {"Command1(1)", &command1_[1]},
+      {"Command1(2)", &command1_[2]},
+      {"Command1(3)", &command1_[3]},
+  };
+  for (const auto& [controlName, control] : controls) {
+    if (controlName == name) return control;
+  }
+  return nullptr;
+}
+
+}  // namespace torvane
