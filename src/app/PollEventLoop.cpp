@@ -34,7 +34,9 @@ class PollEventLoop::Timer : public LoopTimer {
   Clock::time_point Due() const { return due_; }
   void Fire() {
     Arm();  // the next tick counts from this one, as a window timer's does
-    tick_();
+    // The tick may destroy this timer, and the function with it: call a copy.
+    const std::function<void()> tick = tick_;
+    tick();
   }
 
  private:
