@@ -40,7 +40,8 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       solver({io, flags, trace, evaluator, platform, options}, std::move(simplexViews)),
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
-      controller({window, platform, driver, memories, lists, ini, options}) {
+      controller({window, platform, driver, memories, lists, ini, options}),
+      pages({ini, files, lists, window, platform, flags, options}) {
   ini.SetCurrentIniFile(files.mainIniFile);
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
@@ -78,6 +79,7 @@ bool Session::Form_Load(std::string_view argumentText) {
   LoadConfiguration();
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
+  if (mode == CommandLineMode::ReferencePages) pages.WriteReferencePages();
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {
     return false;
   }

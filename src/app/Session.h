@@ -22,6 +22,7 @@
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "simplex/SimplexSolver.h"
+#include "weblink/ReferencePages.h"
 
 namespace torvane {
 
@@ -64,6 +65,7 @@ class Session {
   SimplexSolver solver;
   CalculationDriver driver;
   MainWindowController controller;
+  ReferencePages pages;
 };
 
 }  // namespace torvane
