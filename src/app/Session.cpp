@@ -41,8 +41,10 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
       controller({window, platform, driver, memories, lists, ini, options}),
-      pages({ini, files, lists, window, platform, flags, options}) {
+      pages({ini, files, lists, window, platform, flags, options}),
+      contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
+  contributions.SetFillLists([this] { controller.FillLists(); });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
 }

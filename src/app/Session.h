@@ -22,6 +22,7 @@
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "simplex/SimplexSolver.h"
+#include "weblink/Contributions.h"
 #include "weblink/ReferencePages.h"
 
 namespace torvane {
@@ -66,6 +67,7 @@ class Session {
   CalculationDriver driver;
   MainWindowController controller;
   ReferencePages pages;
+  Contributions contributions;
 };
 
 }  // namespace torvane
