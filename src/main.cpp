@@ -1,7 +1,6 @@
 // Entry point of torvane: picks the mode from the command line. A calculation given on the
 // command line (or "clipboard") is calculated once, without any window, and the program ends.
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -46,9 +45,6 @@ int main(int argc, char** argv) {
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
     trace = std::make_unique<torvane::TraceFileSink>(tracePath);
     if (trace->IsOpen()) session.trace.Trace = trace.get();
-  }
-  if (mode == torvane::CommandLineMode::ReferencePages) {
-    Say("torvane: this build does not write the reference pages yet");
   }
   if (session.Form_Load(argumentText)) {
     return torvane::FinishOneShot(session, window.memories(), platform);

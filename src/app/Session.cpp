@@ -44,8 +44,12 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
-      controller({window, platform, driver, memories, lists, ini, options, editor, files}) {
+      controller({window, platform, driver, memories, lists, ini, options, editor, files}),
+      pages({ini, files, lists, window, platform, flags, options}),
+      contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
+  contributions.SetFillLists([this] { controller.FillLists(); });
+  controller.SetReferencePagesWriter([this] { pages.WriteReferencePages(); });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
 }
@@ -98,6 +102,7 @@ bool Session::Form_Load(std::string_view argumentText) {
   }
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
+  if (mode == CommandLineMode::ReferencePages) pages.WriteReferencePages();
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {
     return false;
   }

@@ -23,6 +23,8 @@
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "simplex/SimplexSolver.h"
+#include "weblink/Contributions.h"
+#include "weblink/ReferencePages.h"
 
 namespace torvane {
 
@@ -70,6 +72,8 @@ class Session {
   CalculationDriver driver;
   DatabaseEditorOpener editor;
   MainWindowController controller;
+  ReferencePages pages;
+  Contributions contributions;
 };
 
 }  // namespace torvane
