@@ -49,6 +49,7 @@ int RunConsole(torvane::Session& session, torvane::MemoryMainWindow& window) {
   if (terminal) std::fputs("torvane> ", stdout), std::fflush(stdout);
   while (std::getline(std::cin, line)) {
     window.entryline().SetText(line);
+    const torvane::IniOperation operation(session.store);
     session.driver.RunCalculation();
     PrintNewMemoryLines(window.memories(), printed);
     if (terminal) std::fputs("torvane> ", stdout), std::fflush(stdout);

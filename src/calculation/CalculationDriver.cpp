@@ -8,6 +8,7 @@
 #include "calculation/SignificantDigits.h"
 #include "calculation/StatementPreparer.h"
 #include "chemistry/FormulaParser.h"
+#include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "engine/CalculationFailure.h"
 #include "engine/Evaluator.h"
@@ -248,6 +249,7 @@ void CalculationDriver::SolveWithSimplex() {
 }
 
 void CalculationDriver::Calculate_Click() {
+  const IniOperation operation(operationStore_);
   const RunOutcome outcome = RunCalculation();
   if (!outcome.failedInParenthesesCheck) SelectEntryLine();
 }

@@ -14,6 +14,7 @@ namespace torvane {
 
 class Evaluator;
 class FormulaParser;
+class IniFileStore;
 class MainWindowView;
 class Memories;
 class PlatformServices;
@@ -51,7 +52,9 @@ class CalculationDriver {
 
   // Calculates the entry line. Never throws: every failure is reported inside.
   RunOutcome RunCalculation();
+  // Calculates the entry line as one top-level operation of the INI store (when one is set).
   void Calculate_Click();
+  void SetOperationStore(IniFileStore* store) { operationStore_ = store; }
   void entryline_KeyPress(int& keyAscii);
   // Selects the whole entry line for overtyping.
   void SelectEntryLine();
@@ -81,6 +84,7 @@ class CalculationDriver {
   MainWindowView& window_;
   PlatformServices& platform_;
   SimplexViewFactory simplexViews_;
+  IniFileStore* operationStore_ = nullptr;
 
   RunOutcome outcome_;
   std::ofstream traceFile_;  // created empty when the trace is switched on; nothing is written

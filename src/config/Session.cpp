@@ -17,6 +17,7 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       driver(state, evaluator, memories, preparer, formulas, digits, options, window, platform,
              std::move(simplexViews)) {
   ini.SetCurrentIniFile(files.mainIniFile);
+  driver.SetOperationStore(&store);
   lists.SetEnterKeyHandler([this] {
     int key = 13;
     driver.entryline_KeyPress(key);

@@ -57,6 +57,7 @@ void Session::LoadConfiguration() {
 }
 
 bool Session::Form_Load(std::string_view argumentText) {
+  const IniOperation operation(store);  // the start, one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   LoadConfiguration();
   lists.FillLists();
