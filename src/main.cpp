@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <iostream>
 #include <string>
 
 #include "config/ProgramFiles.h"
@@ -41,13 +40,24 @@ bool Failed(const torvane::RunOutcome& outcome) {
   return outcome.failed || outcome.skippedStatement || outcome.equationFailed;
 }
 
+// The next line of standard input without its line end; false at the end of the input. (Plain
+// stdio: the C++ streams would set up their locale at every start.)
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
 // Until the desktop window is there, the interactive mode reads entry lines from the terminal.
 int RunConsole(torvane::Session& session, torvane::MemoryMainWindow& window) {
   const bool terminal = ::isatty(STDIN_FILENO) != 0;
   std::size_t printed = window.memories().Items().size();
   std::string line;
   if (terminal) std::fputs("torvane> ", stdout), std::fflush(stdout);
-  while (std::getline(std::cin, line)) {
+  while (ReadLine(line)) {
     window.entryline().SetText(line);
     const torvane::IniOperation operation(session.store);
     session.driver.RunCalculation();

@@ -134,13 +134,14 @@ bool CalculationDriver::ToggleTrace() {
   window_.entryline().SetText("");
   state_.StatementText.clear();
   state_.TraceOn = !state_.TraceOn;
-  if (traceFile_.is_open()) traceFile_.close();
+  traceFile_.reset();
   if (state_.TraceOn) {
     state_.LogFileName =
         platform_.InputBox(text::kLogFilePrompt, text::kLogFileTitle, text::kLogFileProposal);
     if (!state_.LogFileName.empty()) {
-      traceFile_.open(state_.LogFileName, std::ios::out | std::ios::trunc);
-      if (!traceFile_.is_open()) {
+      traceFile_.emplace(state_.LogFileName, std::ios::out | std::ios::trunc);
+      if (!traceFile_->is_open()) {
+        traceFile_.reset();
         const std::string name = state_.LogFileName;
         state_.LogFileName.clear();
         throw CalculationFailure("the file " + name + " cannot be created");

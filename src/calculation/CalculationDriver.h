@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/CalculationState.h"
@@ -87,7 +88,9 @@ class CalculationDriver {
   IniFileStore* operationStore_ = nullptr;
 
   RunOutcome outcome_;
-  std::ofstream traceFile_;  // created empty when the trace is switched on; nothing is written
+  // Created empty when the trace is switched on; nothing is written. Made only then, as a file
+  // stream sets up the C++ locale, which the one-shot start need not pay for.
+  std::optional<std::ofstream> traceFile_;
 };
 
 }  // namespace torvane
