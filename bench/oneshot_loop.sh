@@ -8,7 +8,8 @@
 # a tenth as often); the rounds interleave the commands so that a slow moment of the machine
 # hits them all alike. Prints the median time per run over the rounds and the ratios
 # torvane / true and qalc / torvane; on a busy machine the ratio of the fastest rounds, printed
-# too, is the steadier one. NO_QALC=1 leaves qalc out.
+# too, is the steadier one. NO_QALC=1 leaves qalc out; TORVANE_LINE times another entry line
+# (a failing one such as '1/0' takes the error path).
 set -euo pipefail
 
 runs=${1:-200}
@@ -22,7 +23,8 @@ if [[ ! -x $torvane ]]; then
 fi
 
 names=(torvane true)
-commands=("$torvane 'MW(CuSO4.5H2O)'" "/usr/bin/true")
+line=${TORVANE_LINE:-MW(CuSO4.5H2O)}
+commands=("$torvane '$line'" "/usr/bin/true")
 counts=("$runs" "$runs")
 if [[ ${NO_QALC:-0} != 1 ]] && command -v qalc >/dev/null; then
   names+=(qalc)
