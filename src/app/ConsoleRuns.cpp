@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "app/Session.h"
+#include "config/IniFileStore.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MainWindowView.h"
 #include "forms/MemoryControls.h"
@@ -16,6 +16,17 @@ namespace {
 
 bool Failed(const RunOutcome& outcome) {
   return outcome.failed || outcome.skippedStatement || outcome.equationFailed;
+}
+
+// The next line of standard input without its line end; false at the end of the input. (Plain
+// stdio: the C++ streams would set up their locale at every start.)
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
 }
 
 void Prompt(bool terminal) {
@@ -48,8 +59,9 @@ int RunTerminal(Session& session, const MemoryListBox& memories) {
   std::size_t printed = memories.Items().size();
   std::string line;
   Prompt(terminal);
-  while (std::getline(std::cin, line)) {
+  while (ReadLine(line)) {
     session.window.entryline().SetText(line);
+    const IniOperation operation(session.store);
     session.driver.RunCalculation();
     PrintNewMemoryLines(memories, printed);
     Prompt(terminal);

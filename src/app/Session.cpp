@@ -44,7 +44,7 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
-      controller({window, platform, driver, memories, lists, ini, options, editor, files}),
+      controller({window, platform, driver, memories, lists, ini, options, editor, files, store}),
       pages({ini, files, lists, window, platform, flags, options}),
       contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
@@ -94,6 +94,7 @@ std::string Session::DatabaseProblem() const {
 }
 
 bool Session::Form_Load(std::string_view argumentText) {
+  const IniOperation operation(store);  // the start, a one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.

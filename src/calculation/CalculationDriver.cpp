@@ -118,13 +118,14 @@ bool CalculationDriver::ToggleTrace() {
   p_.window.entryline().SetText("");
   p_.statement.StatementText.clear();
   trace.TraceOn = !trace.TraceOn;
-  if (traceFile_.is_open()) traceFile_.close();
+  traceFile_.reset();
   if (trace.TraceOn) {
     trace.LogFileName =
         p_.platform.InputBox(text::kLogFilePrompt, text::kLogFileTitle, text::kLogFileProposal);
     if (!trace.LogFileName.empty()) {
-      traceFile_.open(trace.LogFileName, std::ios::out | std::ios::trunc);
-      if (!traceFile_.is_open()) {
+      traceFile_.emplace(trace.LogFileName, std::ios::out | std::ios::trunc);
+      if (!traceFile_->is_open()) {
+        traceFile_.reset();
         std::string name = std::move(trace.LogFileName);
         trace.LogFileName.clear();
         Raise(Fault::TraceFileNotCreated, std::move(name));
