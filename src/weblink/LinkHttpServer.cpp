@@ -78,6 +78,12 @@ bool LinkHttpServer::Start() {
   const int threads = settings_.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server.set_tcp_nodelay(true);
+  // The library's default is SO_REUSEPORT, which would let a second program bind the same port
+  // and share its connections: the link's state would be split between them.
+  server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server.set_read_timeout(std::chrono::milliseconds(settings_.readTimeoutMilliseconds));
   server.set_write_timeout(std::chrono::milliseconds(settings_.writeTimeoutMilliseconds));
   server.set_keep_alive_timeout(settings_.keepAliveSeconds);

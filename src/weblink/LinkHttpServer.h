@@ -24,7 +24,7 @@ struct HttpServerSettings {
   int threads = 128;  // each keep-alive client holds one while connected
   int readTimeoutMilliseconds = 2000;
   int writeTimeoutMilliseconds = 5000;
-  int keepAliveSeconds = 5;
+  int keepAliveSeconds = 2;  // an idle connection holds its thread this long
   std::size_t bodyLimit = 64 * 1024;
 };
 
