@@ -3,7 +3,8 @@
 # those, so a second run is fast) and configures and builds one build folder.
 set -euo pipefail
 
-TORVANE_PACKAGES=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev wrk)
 
 torvane_install_missing_packages() {
   local missing=()
