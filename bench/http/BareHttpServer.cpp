@@ -1,6 +1,7 @@
 // The yardstick of the link's load test: a bare cpp-httplib server that answers every GET with
 // one fixed page, set up as the link's server is (tcp_nodelay, a pool of 64 threads, keep-alive).
-// Usage: torvane_bare_http PORT
+// Usage: torvane_bare_http PORT [KEEP_ALIVE_MAX] (requests per connection; default unlimited, as
+// the link's server; the library's own default is 5)
 
 #include <httplib.h>
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
+  server.set_keep_alive_max_count(argc > 2 ? std::strtoull(argv[2], nullptr, 10)
+                                           : std::numeric_limits<std::size_t>::max());
   const std::string page = "<html><body><p>2*3+1</p>x=7</body></html>\r\n";
   server.Get(".*", [&page](const httplib::Request&, httplib::Response& response) {
     response.set_content(page, "text/html; charset=utf-8");
