@@ -55,8 +55,6 @@ class LinkService : private LinkEvents {
   int ConfiguredPort() const { return options_.port.value_or(link_.Settings().port); }
   const std::string& Address() const { return address_; }
   RequestLink& Link() { return link_; }
-  // The server's handler of one request (any thread).
-  HttpReply Handle(const HttpRequest& request) { return routes_.Handle(request); }
 
  private:
   // From a network thread: false when the link's queue is full or the service stopped.

@@ -174,7 +174,7 @@ void RequestLink::Timer1_Timer() {
   if (queue.ListCount() == 0) return;
   const std::string raw = queue.Item(0);
   const int n = RequestNumberOf(raw).value_or(0);  // queued commands were checked
-  std::string answerFile;
+  std::string answerFile = AnswerFileOf(n);
   std::string requestId;
   bool answered = true;
   try {
