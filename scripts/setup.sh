@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev)
+  libsodium-dev libcpp-httplib-dev wrk)
 
 torvane_install_missing_packages() {
   local missing=()

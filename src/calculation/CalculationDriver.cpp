@@ -70,6 +70,9 @@ RunOutcome CalculationDriver::RunCalculation() {
     ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform,
                           CalculationFailure(Fault::Unexpected, "unexpected failure"));
   }
+  // In QuietMode a skipped statement has no message box: unless a failure ended the line, its
+  // report is the run's ErrorMessage, which later statements cleared.
+  if (p_.flags.QuietMode && p_.io.ErrorMessage.empty()) p_.io.ErrorMessage = outcome_.skippedReport;
   p_.digits.Restore(saved);
   p_.platform.SetBusyCursor(false);
   p_.window.Calculate().SetEnabled(true);
@@ -149,6 +152,9 @@ void CalculationDriver::ProcessStatement() {
   p_.io.ExpressionText = RemoveSpaces(expression);
   p_.preparer.PrepareStatement();
   if (statement.Kind == EntryKind::Error) {
+    if (p_.flags.QuietMode && !outcome_.skippedStatement) {
+      outcome_.skippedReport = p_.io.ErrorMessage;
+    }
     outcome_.skippedStatement = true;
     return;
   }

@@ -30,6 +30,7 @@ struct RunOutcome {
   bool failedInParenthesesCheck = false;  // the caret stays at the error
   bool skippedStatement = false;          // an unresolved constant skipped a statement
   bool equationFailed = false;            // an equation's search failed (reported)
+  std::string skippedReport;              // QuietMode: what the first skipped statement reported
 };
 
 // The parts of the session a calculation works with.

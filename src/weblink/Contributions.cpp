@@ -170,6 +170,7 @@ std::string Contributions::RefusalBeforePassword(const Contribution& c) const {
 
 void Contributions::AfterPassword(const PasswordOutcome& outcome) {
   if (!inFlight_) return;
+  const IniOperation operation(p_.store);  // the rest of the request, back on the state thread
   Contribution& c = *inFlight_;
   try {
     if (!outcome.matches) {
