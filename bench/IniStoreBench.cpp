@@ -1,4 +1,6 @@
 // Reading a value from a cached INI file, the program's hot path, and the cost of a reload.
+// Inside an operation a read costs a lookup in the parsed copy; the first read of an operation
+// adds the stat() that checks the file's identity.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -55,19 +57,44 @@ void RewriteExternally(const std::string& path, const std::string& content) {
   std::rename(temporary.c_str(), path.c_str());
 }
 
-void BM_IniLoadValueUnchanged(benchmark::State& state) {
+// A store whose clock runs an hour ahead: the file just written counts as settled, as the
+// shipped database is, so its identity alone decides whether it is read again.
+torvane::IniFileStore SettledStore() {
+  return torvane::IniFileStore([] {
+    timespec now = torvane::IniFileStore::SystemTime();
+    now.tv_sec += 3600;
+    return now;
+  });
+}
+
+void BM_IniLoadValueInOperation(benchmark::State& state) {
   const ScratchFolder folder;
   const std::string path = folder.path() + "/data.ini";
   RewriteExternally(path, LargeFile(0));
-  torvane::IniFileStore store;
+  torvane::IniFileStore store = SettledStore();
+  const torvane::IniOperation operation(store);
   for (auto _ : state) {
     benchmark::DoNotOptimize(store.Load(path).Value("section39", "KEY1998"));
   }
   if (!store.Load(path).Value("section39", "KEY1998")) state.SkipWithError("key not found");
 }
-BENCHMARK(BM_IniLoadValueUnchanged);
+BENCHMARK(BM_IniLoadValueInOperation);
 
-// What the unchanged case cannot go below: the one stat() it makes.
+// Every read the first of its operation: one identity check each.
+void BM_IniLoadValueNewOperation(benchmark::State& state) {
+  const ScratchFolder folder;
+  const std::string path = folder.path() + "/data.ini";
+  RewriteExternally(path, LargeFile(0));
+  torvane::IniFileStore store = SettledStore();
+  for (auto _ : state) {
+    const torvane::IniOperation operation(store);
+    benchmark::DoNotOptimize(store.Load(path).Value("section39", "KEY1998"));
+  }
+  if (store.DiskActivity().fileReads != 1) state.SkipWithError("the unchanged file was read again");
+}
+BENCHMARK(BM_IniLoadValueNewOperation);
+
+// What a first read of an operation cannot go below: the one stat() it makes.
 void BM_IniStatBaseline(benchmark::State& state) {
   const ScratchFolder folder;
   const std::string path = folder.path() + "/data.ini";

@@ -1,11 +1,14 @@
-// Speed of a whole entry line, of number formatting, of the preprocessing and of INI reads.
+// Speed of the one-shot start, of a whole entry line, of number formatting, of the
+// preprocessing and of INI reads.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "calculation/SignificantDigits.h"
 #include "app/Session.h"
+#include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/ShippedDatabase.h"
@@ -29,6 +32,28 @@ struct BenchSession {
   torvane::testing_support::FakePlatform platform;
   std::unique_ptr<torvane::Session> session;
 };
+
+// The one-shot program's work in process, without the process's creation, loading and end: the
+// session over the shipped database, Form_Load calculating the argument, the output lines.
+void BM_OneShotStart(benchmark::State& state) {
+  torvane::testing_support::TempDirectory directory;
+  directory.Write("TORVANE.INI", ShippedDatabase());
+  std::FILE* discard = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    torvane::MemoryMainWindow window;
+    torvane::ConsolePlatform platform(discard);
+    torvane::Session session(torvane::ProgramFiles::In(directory.Path()), window, platform);
+    if (!session.Form_Load("MW(CuSO4.5H2O)") || window.memories().Items().size() != 1) {
+      state.SkipWithError("the one-shot calculation did not run");
+      break;
+    }
+    for (const std::string& line : window.memories().Items()) {
+      std::fwrite(line.data(), 1, line.size(), discard);
+    }
+  }
+  std::fclose(discard);
+}
+BENCHMARK(BM_OneShotStart)->Unit(benchmark::kMicrosecond);
 
 void BM_RunCalculation_ThreeStatements(benchmark::State& state) {
   BenchSession bench;
@@ -80,17 +105,39 @@ std::string ManyKeys() {
   return content;
 }
 
+// A value read inside an operation that has looked at the file already: the common case.
 void BM_ReadIniValue_Unchanged(benchmark::State& state) {
   BenchSession bench;
   bench.directory.Write("MANY.INI", ManyKeys());
   torvane::IniAccess& ini = bench.session->ini;
   ini.SetCurrentIniFile(bench.directory.File("MANY.INI"));
+  const torvane::IniOperation operation(bench.session->store);
   std::string description;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ini.ReadIniValue("Many", "", "key1999", &description));
   }
 }
 BENCHMARK(BM_ReadIniValue_Unchanged);
+
+// The first read of each operation, which checks the (unchanged, settled) file's identity.
+void BM_ReadIniValue_FirstInOperation(benchmark::State& state) {
+  BenchSession bench;
+  bench.directory.Write("MANY.INI", ManyKeys());
+  torvane::IniFileStore store([] {  // an hour ahead: the file counts as changed long ago
+    timespec now = torvane::IniFileStore::SystemTime();
+    now.tv_sec += 3600;
+    return now;
+  });
+  torvane::IniAccess ini(store);
+  ini.SetCurrentIniFile(bench.directory.File("MANY.INI"));
+  std::string description;
+  for (auto _ : state) {
+    const torvane::IniOperation operation(store);
+    benchmark::DoNotOptimize(ini.ReadIniValue("Many", "", "key1999", &description));
+  }
+  if (store.DiskActivity().fileReads != 1) state.SkipWithError("the unchanged file was read again");
+}
+BENCHMARK(BM_ReadIniValue_FirstInOperation);
 
 void BM_ReadIniValue_AfterExternalChange(benchmark::State& state) {
   BenchSession bench;
@@ -101,6 +148,7 @@ void BM_ReadIniValue_AfterExternalChange(benchmark::State& state) {
     state.PauseTiming();
     bench.directory.Write("MANY.INI", content);  // a new file: the cached copy is stale
     state.ResumeTiming();
+    const torvane::IniOperation operation(bench.session->store);
     benchmark::DoNotOptimize(ini.ReadIniValue("Many", "", "key1999"));
   }
 }

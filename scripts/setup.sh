@@ -3,7 +3,8 @@
 # those, so a second run is fast) and configures and builds one build folder.
 set -euo pipefail
 
-TORVANE_PACKAGES=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libsodium-dev libcpp-httplib-dev wrk)
 # The desktop window (Qt 6 Widgets, with Qt Test for its suites), the fonts its screenshots are
 # drawn with, and the virtual display of its start-up benchmark.
 TORVANE_PACKAGES+=(qt6-base-dev fonts-dejavu-core xvfb xauth)

@@ -1,38 +1,34 @@
-// Entry point of torvane: picks the mode from the command line. A calculation given on the
-// command line (or "clipboard") is calculated once, without any window, and the program ends.
+// Entry point of torvane: picks the program that serves the command line. A calculation given on
+// the command line (or "clipboard") is calculated here, once, without any window. The interactive
+// modes are served by the window program, or headless without a display; only when neither can
+// start does torvane read entry lines from the terminal.
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "app/CommandLineHelp.h"
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
-#include "app/DesktopLaunch.h"
-#include "app/Session.h"
-#include "config/ProgramFiles.h"
-#include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
-#include "forms/TraceFileSink.h"
+#include "app/ProgramMode.h"
 
 int main(int argc, char** argv) {
   const std::string argumentText = torvane::ArgumentText(argc, argv);
-  torvane::StartDesktopWindowIfWanted(argv, argumentText);
-  torvane::MemoryMainWindow window;
-  torvane::ConsolePlatform platform;
-  torvane::Session session(
-      torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()), window, platform);
-  // The developer trace of the "testing" switch goes to the file named by TORVANE_TRACE, if any.
-  std::unique_ptr<torvane::TraceFileSink> trace;
-  if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
-    trace = std::make_unique<torvane::TraceFileSink>(tracePath);
-    if (trace->IsOpen()) session.trace.Trace = trace.get();
+  if (torvane::IsHelpRequest(argumentText) || torvane::IsVersionRequest(argumentText)) {
+    const std::string text = torvane::IsHelpRequest(argumentText) ? torvane::UsageText()
+                                                                   : torvane::VersionText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
   }
-  if (torvane::ModeOf(argumentText) == torvane::CommandLineMode::ReferencePages) {
-    std::fputs("torvane: this build does not write the reference pages yet\n", stderr);
+  switch (torvane::ChooseProgramRun(argumentText, torvane::RunEnvironment::OfProcess())) {
+    case torvane::ProgramRun::Desktop:
+      torvane::ReplaceWithSibling("torvane-desktop", argv);
+      std::fputs("torvane: torvane-desktop cannot be started; serving without a window\n", stderr);
+      [[fallthrough]];  // no window program: headless after all
+    case torvane::ProgramRun::Headless:
+      torvane::ReplaceWithSibling("torvane-headless", argv);
+      break;
+    case torvane::ProgramRun::OneShot:
+      break;
   }
-  if (session.Form_Load(argumentText)) {
-    return torvane::FinishOneShot(session, window.memories(), platform);
-  }
-  return torvane::RunTerminal(session, window.memories());
+  return torvane::RunConsole(argumentText);
 }

@@ -1,14 +1,32 @@
 #pragma once
 // The program without a window: a one-shot calculation from the command line, and entry lines
-// read from a terminal.
+// read from a terminal when the request link cannot be served.
 
 #include <cstddef>
+#include <memory>
+#include <string>
+
+#include "app/Session.h"
+#include "forms/ConsolePlatform.h"
+#include "forms/MemoryMainWindow.h"
+#include "forms/TraceFileSink.h"
 
 namespace torvane {
 
-class ConsolePlatform;
 class MemoryListBox;
-class Session;
+
+// A whole program without a window: the main window in memory, the console's platform, and the
+// developer trace to the file named by TORVANE_TRACE, if any.
+struct ConsoleProgram {
+  ConsoleProgram();
+  // Form_Load: true when the command line was a calculation, now done.
+  bool Load(const std::string& argumentText);
+
+  MemoryMainWindow window;
+  ConsolePlatform platform;
+  Session session;
+  std::unique_ptr<TraceFileSink> trace;
+};
 
 // Prints the memory lines added since the list held `printed` lines, oldest first.
 void PrintNewMemoryLines(const MemoryListBox& list, std::size_t& printed);
@@ -19,5 +37,12 @@ int FinishOneShot(Session& session, const MemoryListBox& memories, ConsolePlatfo
 
 // Reads entry lines from standard input, one per line, and prints the new memory lines.
 int RunTerminal(Session& session, const MemoryListBox& memories);
+
+// For an interactive mode whose link cannot be served (why: for the message): entry lines from
+// the terminal when standard input is one, else exit status 1. Says so on standard error.
+int RunWithoutLink(ConsoleProgram& program, const std::string& why);
+
+// torvane itself: the one-shot calculation, or an interactive mode without its link.
+int RunConsole(const std::string& argumentText);
 
 }  // namespace torvane

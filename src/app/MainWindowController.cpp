@@ -8,6 +8,7 @@
 #include "calculation/CalculationDriver.h"
 #include "calculation/Memories.h"
 #include "config/IniAccess.h"
+#include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "config/ProgramFiles.h"
 #include "editor/DatabaseEditorOpener.h"
@@ -36,6 +37,7 @@ bool CanOpenForReading(const std::string& path) {
 }  // namespace
 
 void MainWindowController::Calculate_Click() {
+  const IniOperation operation(p_.store);
   const RunOutcome outcome = p_.driver.RunCalculation();
   // After a failed parentheses check the caret stays at the error.
   if (!outcome.failedInParenthesesCheck) SelectEntryLine();
@@ -114,6 +116,7 @@ int MainWindowController::FillMenu(MenuItemArray& menu, const std::string& keys)
 
 void MainWindowController::ChooseSubcategory(std::string_view category, MenuItemArray& menu,
                                              int index) {
+  const IniOperation operation(p_.store);
   if (!menu.Exists(index)) return;
   p_.lists.SetList(std::string(category), menu.Item(index).Caption());
   ScopedIniFile scope(p_.ini, p_.lists.FileOf(category));
@@ -145,6 +148,7 @@ void MainWindowController::ShowList() {
 }
 
 void MainWindowController::lstKey_Click() {
+  const IniOperation operation(p_.store);
   ListBox& list = p_.window.lstKey();
   if (list.ListIndex() < 0) return;
   const std::string tag = list.Tag();
@@ -176,8 +180,9 @@ void MainWindowController::ResetSession() {
 void MainWindowController::mnuModify_Click() {
   p_.window.lstKey().SetVisible(false);
   p_.ini.SetDatabaseChanged(false);
-  p_.editor.Open();
+  p_.editor.Open();  // each of the editor's actions is an operation of its own
   if (!p_.ini.DatabaseChanged()) return;
+  const IniOperation operation(p_.store);
   FillLists();
   if (writePages_ && CanOpenForReading(p_.files.programDirectory + std::string(kAnswerTemplate))) {
     writePages_();

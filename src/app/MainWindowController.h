@@ -12,6 +12,7 @@ class CalculationDriver;
 class DataLists;
 class DatabaseEditorOpener;
 class IniAccess;
+class IniFileStore;
 class MainWindowView;
 class Memories;
 class MenuItemArray;
@@ -30,6 +31,7 @@ struct ControllerParts {
   Options& options;
   DatabaseEditorOpener& editor;
   const ProgramFiles& files;
+  IniFileStore& store;  // each of the user's actions reads the files as one operation
 };
 
 class MainWindowController {

@@ -15,8 +15,7 @@ namespace torvane {
 
 class PollEventLoop::Timer : public LoopTimer {
  public:
-  Timer(PollEventLoop& loop, std::function<void()> tick)
-      : loop_(loop), tick_(std::make_shared<const std::function<void()>>(std::move(tick))) {
+  Timer(PollEventLoop& loop, std::function<void()> tick) : loop_(loop), tick_(std::move(tick)) {
     loop_.timers_.push_back(this);
   }
   ~Timer() override { std::erase(loop_.timers_, this); }
@@ -35,16 +34,16 @@ class PollEventLoop::Timer : public LoopTimer {
   Clock::time_point Due() const { return due_; }
   void Fire() {
     Arm();  // the next tick counts from this one, as a window timer's does
-    // The tick may destroy this timer: it runs on a reference of its own.
-    const auto tick = tick_;
-    (*tick)();
+    // The tick may destroy this timer, and the function with it: call a copy.
+    const std::function<void()> tick = tick_;
+    tick();
   }
 
  private:
   void Arm() { due_ = Clock::now() + std::chrono::milliseconds(interval_); }
 
   PollEventLoop& loop_;
-  std::shared_ptr<const std::function<void()>> tick_;
+  std::function<void()> tick_;
   int interval_ = 0;
   bool enabled_ = false;
   Clock::time_point due_{};

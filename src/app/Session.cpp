@@ -4,6 +4,8 @@
 #include "app/Session.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "app/CommandLineMode.h"
 #include "config/Version.h"
@@ -42,8 +44,12 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
               window, platform}),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
-      controller({window, platform, driver, memories, lists, ini, options, editor, files}) {
+      controller({window, platform, driver, memories, lists, ini, options, editor, files, store}),
+      pages({ini, files, lists, window, platform, flags, options}),
+      contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
+  contributions.SetFillLists([this] { controller.FillLists(); });
+  controller.SetReferencePagesWriter([this] { pages.WriteReferencePages(); });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
 }
@@ -75,11 +81,29 @@ void Session::LoadConfiguration() {
   memories.SetMemoryCount(0);
 }
 
+std::string Session::DatabaseProblem() const {
+  if (elements.Count() > 0) return "";
+  std::error_code error;
+  const bool present = std::filesystem::file_size(files.mainIniFile, error) > 0 && !error;
+  if (!present) {
+    return "TORVANE.INI not found in " + files.programDirectory +
+           ": no atomic weights or constants";
+  }
+  return "TORVANE.INI in " + files.programDirectory +
+         " has no [AtomicWeights] section: formulas cannot be calculated";
+}
+
 bool Session::Form_Load(std::string_view argumentText) {
+  const IniOperation operation(store);  // the start, a one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   LoadConfiguration();
+  // Without its database the calculator still does arithmetic; say once what is missing.
+  if (const std::string problem = DatabaseProblem(); !problem.empty()) {
+    platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
+  }
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
+  if (mode == CommandLineMode::ReferencePages) pages.WriteReferencePages();
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {
     return false;
   }

@@ -23,6 +23,8 @@
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "simplex/SimplexSolver.h"
+#include "weblink/Contributions.h"
+#include "weblink/ReferencePages.h"
 
 namespace torvane {
 
@@ -42,6 +44,9 @@ class Session {
   // The main window is being created: configuration, lists, then the command line. Returns
   // true when the program has done its work (a one-shot calculation) and ends without a window.
   bool Form_Load(std::string_view argumentText);
+  // What is wrong with the main file, shown once by Form_Load: missing, empty, or without atomic
+  // weights. "" when nothing is.
+  std::string DatabaseProblem() const;
 
   ProgramFiles files;
   MainWindowView& window;
@@ -67,6 +72,8 @@ class Session {
   CalculationDriver driver;
   DatabaseEditorOpener editor;
   MainWindowController controller;
+  ReferencePages pages;
+  Contributions contributions;
 };
 
 }  // namespace torvane

@@ -15,6 +15,7 @@
 #include "engine/SupportRoutines.h"
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
+#include "text/PastedCharacters.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
 
@@ -39,6 +40,7 @@ RunOutcome CalculationDriver::RunCalculation() {
 
     std::string& statement = p_.statement.StatementText;
     statement.assign(TrimBlanks(line));
+    NormalizePastedCharacters(statement);  // CuSO4·5H2O and H₂O as pasted from documents
     ReplaceAll(statement, "{", "(");
     ReplaceAll(statement, "[", "(");
     ReplaceAll(statement, "}", ")");
@@ -68,6 +70,9 @@ RunOutcome CalculationDriver::RunCalculation() {
     ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform,
                           CalculationFailure(Fault::Unexpected, "unexpected failure"));
   }
+  // In QuietMode a skipped statement has no message box: unless a failure ended the line, its
+  // report is the run's ErrorMessage, which later statements cleared.
+  if (p_.flags.QuietMode && p_.io.ErrorMessage.empty()) p_.io.ErrorMessage = outcome_.skippedReport;
   p_.digits.Restore(saved);
   p_.platform.SetBusyCursor(false);
   p_.window.Calculate().SetEnabled(true);
@@ -116,13 +121,14 @@ bool CalculationDriver::ToggleTrace() {
   p_.window.entryline().SetText("");
   p_.statement.StatementText.clear();
   trace.TraceOn = !trace.TraceOn;
-  if (traceFile_.is_open()) traceFile_.close();
+  traceFile_.reset();
   if (trace.TraceOn) {
     trace.LogFileName =
         p_.platform.InputBox(text::kLogFilePrompt, text::kLogFileTitle, text::kLogFileProposal);
     if (!trace.LogFileName.empty()) {
-      traceFile_.open(trace.LogFileName, std::ios::out | std::ios::trunc);
-      if (!traceFile_.is_open()) {
+      traceFile_.emplace(trace.LogFileName, std::ios::out | std::ios::trunc);
+      if (!traceFile_->is_open()) {
+        traceFile_.reset();
         std::string name = std::move(trace.LogFileName);
         trace.LogFileName.clear();
         Raise(Fault::TraceFileNotCreated, std::move(name));
@@ -146,6 +152,9 @@ void CalculationDriver::ProcessStatement() {
   p_.io.ExpressionText = RemoveSpaces(expression);
   p_.preparer.PrepareStatement();
   if (statement.Kind == EntryKind::Error) {
+    if (p_.flags.QuietMode && !outcome_.skippedStatement) {
+      outcome_.skippedReport = p_.io.ErrorMessage;
+    }
     outcome_.skippedStatement = true;
     return;
   }
@@ -194,19 +203,20 @@ void CalculationDriver::Calculate() {
   }
 }
 
-// What follows an equation's first comma are the search options, not part of the equation.
+// The search options of an equation are what follows the first comma of the statement as typed,
+// its label included; the part of the expression after its first comma is never evaluated.
 void CalculationDriver::SolveEquation() {
   EvaluationIO& io = p_.io;
-  std::string options;
   if (const std::size_t comma = io.ExpressionInput.find(',');
       comma != std::string::npos &&
       std::string_view(io.ExpressionInput).substr(0, comma).find('=') != std::string::npos) {
-    options = io.ExpressionInput.substr(comma + 1);
     io.ExpressionInput.resize(comma);
   }
-  if (!p_.solver.SolveWithSimplex(p_.statement.StatementText, options)) {
-    outcome_.equationFailed = true;
-  }
+  const std::string& statement = p_.statement.StatementText;
+  const std::size_t comma = statement.find(',');
+  const std::string_view options =
+      comma == std::string::npos ? std::string_view() : std::string_view(statement).substr(comma + 1);
+  if (!p_.solver.SolveWithSimplex(statement, options)) outcome_.equationFailed = true;
 }
 
 // "M" and a number: shows that memory at the top of the list and copies it.

@@ -4,6 +4,7 @@
 // evaluated, solved as an equation, answered with a molar mass or by recalling a memory.
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "calculation/StatementState.h"
@@ -29,6 +30,7 @@ struct RunOutcome {
   bool failedInParenthesesCheck = false;  // the caret stays at the error
   bool skippedStatement = false;          // an unresolved constant skipped a statement
   bool equationFailed = false;            // an equation's search failed (reported)
+  std::string skippedReport;              // QuietMode: what the first skipped statement reported
 };
 
 // The parts of the session a calculation works with.
@@ -67,7 +69,9 @@ class CalculationDriver {
 
   DriverParts p_;
   RunOutcome outcome_;
-  std::ofstream traceFile_;  // created empty when the trace is switched on; nothing is written
+  // Created empty when the trace is switched on; nothing is written. Made only then, as a file
+  // stream sets up the C++ locale, which the one-shot start need not pay for.
+  std::optional<std::ofstream> traceFile_;
 };
 
 }  // namespace torvane

@@ -99,7 +99,10 @@ bool StatementPreparer::ReplaceConstants() {
     int memoryIndex = 0;
     const std::string value = constants_.ResolveConstant(name, memoryIndex);
     if (value.empty()) {
-      if (!flags_.QuietMode) {
+      if (flags_.QuietMode) {
+        // No message box: the answer to a request reports it in its err field instead.
+        io_.ErrorMessage = text::ConstantNotFound(name);
+      } else {
         platform_.ShowMessage(text::ConstantNotFound(name), MessageIcon::None, kProgramTitle);
       }
       statement_.Kind = EntryKind::Error;

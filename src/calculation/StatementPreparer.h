@@ -32,7 +32,8 @@ class StatementPreparer {
 
   // Sets Kind, rewrites ExpressionText, may add memories and set
   // LastPreparedMemory. Throws CalculationFailure ("unclosed parentheses", or the chemistry's own
-  // failures). An unresolved constant is reported here and only marks the statement "error".
+  // failures). An unresolved constant is reported here (in QuietMode in ErrorMessage, as no
+  // message box is shown) and only marks the statement "error".
   void PrepareStatement();
 
   void AddConstantMemory(std::string_view name, std::string_view valueText);

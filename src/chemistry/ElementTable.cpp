@@ -10,6 +10,12 @@ void ElementTable::AddElement(std::string_view key, double weight) {
   Forget();
 }
 
+void ElementTable::Forget() const {
+  if (!anyKnown_) return;
+  known_.fill(-1);
+  anyKnown_ = false;
+}
+
 void ElementTable::Clear() {
   symbols_.assign(1, ' ');
   weights_.assign(1, 0);
@@ -34,7 +40,10 @@ int ElementTable::ElementNumber(std::string_view symbol) const {
   const int slot = SymbolSlot(symbol);
   if (slot < 0) return SearchElementNumber(symbol);
   int& known = known_[static_cast<std::size_t>(slot)];
-  if (known < 0) known = SearchElementNumber(symbol);
+  if (known < 0) {
+    known = SearchElementNumber(symbol);
+    anyKnown_ = true;
+  }
   return known;
 }
 

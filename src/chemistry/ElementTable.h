@@ -16,7 +16,7 @@ class ElementTable {
   static constexpr int kSymbolSlots = 27 * 27;
   static int SymbolSlot(std::string_view symbol);
 
-  ElementTable() { Forget(); }
+  ElementTable() { known_.fill(-1); }
 
   // Appends the next element: its key is cut or filled up with blanks to two characters, its
   // weight is the number at the start of the value (0 = no mass known).
@@ -36,13 +36,14 @@ class ElementTable {
 
  private:
   int SearchElementNumber(std::string_view symbol) const;
-  void Forget() const { known_.fill(-1); }
+  void Forget() const;
 
   std::string symbols_ = " ";
   std::vector<double> weights_ = {0};  // index 0 unused
   // Numbers already looked up, by symbol slot (-1 = not yet): the formula reader asks for the
   // same few symbols again and again.
   mutable std::array<int, kSymbolSlots> known_;
+  mutable bool anyKnown_ = false;  // spares clearing the table for each element loaded
 };
 
 }  // namespace torvane

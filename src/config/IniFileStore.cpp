@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -15,14 +17,17 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kEndProbe = 4 * 1024;  // after a short read, most likely at the end
 
+// Reads to the end; sizeHint (the size fstat() gave) sizes the first read, so that a file that
+// has not grown meanwhile takes that read and a short one that finds its end.
 std::optional<std::string> ReadAll(int fd, off_t sizeHint) {
   std::string content;
-  content.reserve(sizeHint > 0 ? static_cast<std::size_t>(sizeHint) : 0);
+  std::size_t chunk = sizeHint > 0 ? static_cast<std::size_t>(sizeHint) + 1 : kReadChunk;
   for (;;) {
     const std::size_t used = content.size();
-    content.resize(used + kReadChunk);
-    const ssize_t got = ::read(fd, content.data() + used, kReadChunk);
+    content.resize(used + chunk);
+    const ssize_t got = ::read(fd, content.data() + used, chunk);
     if (got < 0 && errno == EINTR) {
       content.resize(used);
       continue;
@@ -30,6 +35,7 @@ std::optional<std::string> ReadAll(int fd, off_t sizeHint) {
     if (got < 0) return std::nullopt;
     content.resize(used + static_cast<std::size_t>(got));
     if (got == 0) return content;
+    chunk = static_cast<std::size_t>(got) == chunk ? kReadChunk : kEndProbe;
   }
 }
 
@@ -93,53 +99,103 @@ std::optional<std::string> ReadRegularFile(const std::string& path, struct stat&
   return content;
 }
 
+// A file changed less than this before it was read may change again without new timestamps:
+// the coarsest ones in use (FAT) step by two seconds, and Linux takes them from a clock that
+// lags by up to a scheduler tick.
+constexpr std::int64_t kTimestampStepNs = 2'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 }  // namespace
+
+timespec IniFileStore::SystemTime() {
+  timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+IniFileStore::Entry IniFileStore::EmptyEntry(bool trusted) {
+  return {{}, trusted, false, 0, IniDocument::Parse("")};
+}
+
+// True when every change from now on must give the file new timestamps. The status-change time
+// counts, as a program can set the modification time back but not that one.
+bool IniFileStore::Settled(const Identity& identity) const {
+  const std::int64_t changed =
+      std::max(Nanoseconds(identity.modified), Nanoseconds(identity.statusChanged));
+  return changed + kTimestampStepNs < Nanoseconds(clock_());
+}
+
+void IniFileStore::BeginOperation() {
+  if (operationDepth_++ == 0) ++operation_;
+}
+
+void IniFileStore::EndOperation() {
+  if (operationDepth_ > 0) --operationDepth_;
+}
 
 bool IniFileStore::Identity::SameFile(const Identity& other) const {
   return exists == other.exists && device == other.device && inode == other.inode &&
          size == other.size && modified.tv_sec == other.modified.tv_sec &&
-         modified.tv_nsec == other.modified.tv_nsec;
+         modified.tv_nsec == other.modified.tv_nsec &&
+         statusChanged.tv_sec == other.statusChanged.tv_sec &&
+         statusChanged.tv_nsec == other.statusChanged.tv_nsec;
 }
 
 IniFileStore::Identity IniFileStore::IdentityOf(const struct stat& info) {
-  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_mode & 07777};
+  return {true,
+          info.st_dev,
+          info.st_ino,
+          info.st_size,
+          info.st_mtim,
+          info.st_ctim,
+          static_cast<mode_t>(info.st_mode & 07777)};
 }
 
 IniFileStore::Entry IniFileStore::Read(const std::string& path) {
-  Entry entry{{}, false, IniDocument::Parse("")};
   // Non-blocking so that a FIFO in the file's place cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return entry;
+  if (fd < 0) return EmptyEntry(errno == ENOENT);  // a missing file is known to be empty
+  ++activity_.fileReads;
+  Entry entry = EmptyEntry(false);
   struct stat info;
   if (::fstat(fd, &info) == 0) {
     entry.identity = IdentityOf(info);
+    const bool settled = Settled(entry.identity);  // judged before the content is read
     std::optional<std::string> content;
     if (S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
-    if (content) entry = {entry.identity, true, IniDocument::Parse(*content)};
+    if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content)};
   }
   ::close(fd);
   return entry;
 }
 
-IniFileStore::Entry& IniFileStore::Refresh(const std::string& path) {
+IniFileStore::Entry& IniFileStore::Check(const std::string& path) {
+  ++activity_.identityChecks;
   const auto cached = cache_.find(path);
-  if (cached != cache_.end() && cached->second.trusted && watch_.Unchanged(path)) {
-    return cached->second;
-  }
-  watch_.Watch(path);  // before the file is looked at, so that a change from now on is seen
-  struct stat info;
-  const bool found = ::stat(path.c_str(), &info) == 0;
-  const bool missing = !found && errno == ENOENT;
   if (cached != cache_.end() && cached->second.trusted) {
-    Identity& identity = cached->second.identity;
-    if (found && identity.SameFile(IdentityOf(info))) {
-      identity.mode = info.st_mode & 07777;  // a chmod alone leaves the identity unchanged
+    Entry& entry = cached->second;
+    struct stat info;
+    const bool found = ::stat(path.c_str(), &info) == 0;
+    if (found && entry.settled && entry.identity.SameFile(IdentityOf(info))) return entry;
+    if (!found && errno == ENOENT && !entry.identity.exists) return entry;
+  }
+  // A file seen for the first time is looked at by the fstat() of its reading.
+  return cache_.insert_or_assign(path, Read(path)).first->second;
+}
+
+IniFileStore::Entry& IniFileStore::Refresh(const std::string& path) {
+  if (operationDepth_ > 0) {
+    if (const auto cached = cache_.find(path);
+        cached != cache_.end() && cached->second.checkedInOperation == operation_) {
       return cached->second;
     }
-    if (missing && !identity.exists) return cached->second;
   }
-  Entry fresh = found ? Read(path) : Entry{{}, missing, IniDocument::Parse("")};
-  return cache_.insert_or_assign(path, std::move(fresh)).first->second;
+  Entry& entry = Check(path);
+  entry.checkedInOperation = operationDepth_ > 0 ? operation_ : 0;
+  return entry;
 }
 
 const IniDocument& IniFileStore::Load(const std::string& path) {
@@ -148,7 +204,8 @@ const IniDocument& IniFileStore::Load(const std::string& path) {
 
 bool IniFileStore::Update(const std::string& path,
                           const std::function<bool(IniDocument&)>& change) {
-  const Entry& current = Refresh(path);
+  Entry& current = Check(path);
+  current.checkedInOperation = operationDepth_ > 0 ? operation_ : 0;
   // Writing over a file that could not be read would throw its content away.
   if (!current.trusted) return false;
   IniDocument document = current.document;
@@ -160,7 +217,9 @@ bool IniFileStore::Update(const std::string& path,
   struct stat written;
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
-  cache_.insert_or_assign(path, Entry{IdentityOf(written), true, std::move(document)});
+  const Identity identity = IdentityOf(written);
+  current =
+      Entry{identity, true, Settled(identity), current.checkedInOperation, std::move(document)};
   return true;
 }
 
@@ -175,7 +234,11 @@ bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   struct stat written;
   if (!ReplaceFile(target, *content, mode, written)) return false;
   SyncFolder(target);
-  cache_.insert_or_assign(to, Entry{IdentityOf(written), true, IniDocument::Parse(*content)});
+  const Identity identity = IdentityOf(written);
+  // The copy is this program's own write: the snapshot of the operation in hand sees it at once.
+  cache_.insert_or_assign(to, Entry{identity, true, Settled(identity),
+                                    operationDepth_ > 0 ? operation_ : 0,
+                                    IniDocument::Parse(*content)});
   return true;
 }
 

@@ -23,6 +23,7 @@ constexpr std::string_view kDeleteKey(&kListSeparator, 1);
 }  // namespace
 
 bool DatabaseEditor::Form_Load() {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const std::string mainFile = p_.ini.CurrentIniFile();
   const std::string& workingCopy = p_.files.editorCopyFile;
   if (!p_.store.CopyFile(mainFile, workingCopy)) {
@@ -37,6 +38,7 @@ bool DatabaseEditor::Form_Load() {
 }
 
 void DatabaseEditor::Form_Unload() {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (!loaded_) return;
   loaded_ = false;
   closed_ = true;
@@ -68,6 +70,7 @@ void DatabaseEditor::FillCategoryList(int index) {
 }
 
 void DatabaseEditor::cmbCategory_Click(int index) {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (index == 0) {
     FillCategoryList(1);
     return;
@@ -78,6 +81,7 @@ void DatabaseEditor::cmbCategory_Click(int index) {
 }
 
 void DatabaseEditor::cmbCategory_KeyPress(int index, int& keyAscii) {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   if (index == 0) return;
@@ -127,6 +131,7 @@ void DatabaseEditor::FillInfoList() {
 }
 
 void DatabaseEditor::lstINFO_Click() {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const ListBox& list = view_.lstINFO();
   SplitToFields(list.Item(list.ListIndex()));
   // No line chosen: the fields take a new entry.
@@ -145,6 +150,7 @@ void DatabaseEditor::lstINFO_KeyDown(int& keyCode) {
 }
 
 void DatabaseEditor::txtINFO_KeyPress(int index, int& keyAscii) {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   if (index == kAbbreviationField) {
@@ -157,6 +163,7 @@ void DatabaseEditor::txtINFO_KeyPress(int index, int& keyAscii) {
 }
 
 void DatabaseEditor::txtINFO_LostFocus(int /*index*/) {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const ListBox& list = view_.lstINFO();
   const int edited = editedLine_ < list.ListCount() ? editedLine_ : 0;
   const EntryFields old = SplitEntryLine(list.Item(edited));
@@ -206,6 +213,7 @@ void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine) {
 }
 
 void DatabaseEditor::Command1_Click(int index) {
+  const IniOperation operation(p_.store);  // each of the user's actions is one operation
   switch (index) {
     case kSave:
       Save();

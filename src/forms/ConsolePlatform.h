@@ -29,6 +29,8 @@ class ConsolePlatform : public PlatformServices {
 
   // Hands the last clipboard text to the desktop, when the run changed it.
   void FlushClipboard();
+  // Whether the desktop's clipboard can be read (a display and a tool are there).
+  bool CanReadClipboard() const { return desktop_.CanRead(); }
   int MessagesShown() const { return messagesShown_; }
 
  private:

@@ -1,11 +1,14 @@
 #include "forms/DesktopClipboard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -97,9 +100,27 @@ pid_t Spawn(const std::vector<std::string>& words, int* pipeEnd, bool toChild) {
   return pid;
 }
 
+// Sleeps until pid has ended or the timeout has passed, woken by the kernel rather than by
+// looking again and again; false where the kernel cannot do that (before Linux 5.3).
+bool AwaitEnd(pid_t pid, std::chrono::milliseconds timeout) {
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0) return false;
+  pollfd ended{handle, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&ended, 1, static_cast<int>(timeout.count()));
+  } while (ready < 0 && errno == EINTR);
+  ::close(handle);
+  return true;
+}
+
 bool WaitBriefly(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
   int status = 0;
+  if (AwaitEnd(pid, kToolTimeout)) {
+    return ::waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;

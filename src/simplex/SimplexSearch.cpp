@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/NumberText.h"
 #include "engine/ReportEvaluationError.h"
 #include "forms/DebugSink.h"
+#include "simplex/EquationResidual.h"
 
 namespace torvane {
 namespace {
@@ -20,7 +22,13 @@ constexpr double kDefaultStep = 0.97531;
 
 }  // namespace
 
-void SimplexSearch::Evaluate() { evaluator_.EvaluateExpression(); }
+void SimplexSearch::Evaluate() {
+  evaluator_.EvaluateExpression();
+  if (io_.EvaluationError < bestError_) {
+    bestError_ = io_.EvaluationError;
+    bestX_ = io_.XValue;
+  }
+}
 
 void SimplexSearch::SwapIfBetter() {
   if (e1_ < e2_) {
@@ -34,8 +42,12 @@ void SimplexSearch::StartAfresh() {
   lastBatchError_ = kNoValue;
   io_.XValue = startX_;
   io_.SimplexStep = startStep_ == 0 ? kNoValue : startStep_;
+  bestX_.reset();
+  bestError_ = kNoValue;
+  startResidual_.reset();
   // The first evaluation usually shrinks the step to the residual at the start divided by 97.
   Evaluate();
+  startResidual_ = evaluator_.FirstValue();
   x1_ = io_.XValue;
   e1_ = io_.EvaluationError;
   if (io_.SimplexStep >= kStepNotGiven) io_.SimplexStep = io_.XValue / kStepFromStart;
@@ -96,6 +108,14 @@ SimplexSearch::BatchOutcome SimplexSearch::RunBatch(const Progress& progress) {
     outcome.failure = FailureOf(fault);
   }
   return outcome;
+}
+
+std::optional<SettledRoot> SimplexSearch::Settle(bool endedByFailure) {
+  const bool ranAway = !endedByFailure && io_.XValue == kNoValue;
+  const SearchEnd end{endedByFailure || ranAway ? bestX_ : std::optional<double>(io_.XValue),
+                      startResidual_, ranAway};
+  EquationResidual residual(io_, evaluator_);  // puts back what its evaluations change
+  return SettleRoot(std::ref(residual), end);
 }
 
 }  // namespace torvane

@@ -2,7 +2,7 @@
 // The one-dimensional simplex search for the X at which an equation's two sides are equal: two
 // trial points, the worse one reflected through the better one, the step growing while that
 // improves and halved when it does not, in batches of 20 steps. It knows nothing of the window
-// that shows it.
+// that shows it. Its end can be settled to a true root (or to none) afterwards.
 
 #include <functional>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "engine/CalculationFailure.h"
 #include "engine/EvaluationIO.h"
 #include "engine/TraceSettings.h"
+#include "simplex/RootSettling.h"
 
 namespace torvane {
 
@@ -35,6 +36,9 @@ class SimplexSearch {
   // The next batch starts afresh, from the start set then.
   void RequestFreshStart() { iteration_ = -1; }
   bool StartsAfresh() const { return iteration_ == -1; }
+  // Settles where the search stopped (XValue; the best point evaluated when a failure ended it
+  // or it ran away) to a root of the equation, or nothing when there is none.
+  std::optional<SettledRoot> Settle(bool endedByFailure);
   // Where a fresh start begins: x0 and the initial step (0 = not given).
   void SetStart(double x0, double step) {
     startX_ = x0;
@@ -64,6 +68,10 @@ class SimplexSearch {
   double x1_ = 0, e1_ = kNoValue;  // the worse point and its error
   double x2_ = 0, e2_ = kNoValue;  // the better point and its error
   double lastBatchError_ = kNoValue;
+  // What settling starts from: the best point evaluated since the fresh start, and f(x0).
+  std::optional<double> bestX_;
+  double bestError_ = kNoValue;
+  std::optional<double> startResidual_;
 };
 
 }  // namespace torvane

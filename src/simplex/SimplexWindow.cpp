@@ -1,5 +1,6 @@
 #include "simplex/SimplexWindow.h"
 
+#include <cmath>
 #include <string>
 
 #include "config/Options.h"
@@ -60,12 +61,30 @@ void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view opt
   if (!Unattended()) return;
   for (int batch = 0; batch < kUnattendedBatches; ++batch) {
     cmd_ok_Click();
-    if (batchFailed_) {
-      // A failed equation gives no result (it was reported once), as Cancel would.
-      p_.io.XValue = kNoValue;
-      return;
-    }
-    if (p_.io.EvaluationError == 0) return;
+    if (batchFailed_ || p_.io.EvaluationError == 0) break;
+  }
+  SettleUnattended();
+}
+
+// The search's end becomes a root of the equation; without one the equation fails (reported
+// once, no result, as Cancel would), with the failure that ended the search if there was one.
+void SimplexWindow::SettleUnattended() {
+  const std::optional<SettledRoot> root = search_.Settle(heldFailure_.has_value());
+  batchFailed_ = !root.has_value();
+  EvaluationIO& io = p_.io;
+  if (root) {
+    io.XValue = root->x;
+    io.EvaluationError = std::fabs(root->residual);
+    io.ErrorMessage.clear();
+    return;
+  }
+  io.XValue = kNoValue;
+  if (heldFailure_) {
+    io.ErrorMessage = heldFailure_->errorMessage;
+    ReportEvaluationError(io, p_.flags, p_.trace, &p_.platform, heldFailure_->failure);
+  } else {
+    ReportEvaluationError(io, p_.flags, p_.trace, &p_.platform,
+                          CalculationFailure(Fault::NoSolutionFound));
   }
 }
 
@@ -75,6 +94,7 @@ void SimplexWindow::cmd_ok_Click() {
     SetState(OkState::Stop);
     ok.SetVisible(false);
     search_.RequestFreshStart();
+    heldFailure_.reset();
   } else if (state_ == OkState::Continue) {
     ok.SetVisible(false);
     SetState(OkState::Stop);
@@ -114,11 +134,16 @@ void SimplexWindow::RunSimplexBatch() {
   if (outcome.converged && !Unattended()) view_.cmd_save().SetFocus();
 }
 
-// The batch ends; the result so far is the better point, not the trial value that failed (none
+// The batch ends, the failure reported at once in the shown window and held for settling
+// without it; the result so far is the better point, not the trial value that failed (none
 // when no point was evaluated yet).
 void SimplexWindow::FailBatch(const CalculationFailure& failure) {
   batchFailed_ = true;
-  ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform, failure);
+  if (Unattended()) {
+    heldFailure_ = HeldFailure{failure, p_.io.ErrorMessage};
+  } else {
+    ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform, failure);
+  }
   const double better = search_.BetterError();
   p_.io.XValue = better == kNoValue ? kNoValue : search_.BetterX();
   p_.io.EvaluationError = better;

@@ -1,7 +1,9 @@
 #pragma once
 // The Simplex Calculation window's logic: it shows the equation, takes the starting value and
 // the initial step, and runs the search in batches with Go and Continue. Without the user
-// (batch mode or Quick Simplex) it runs up to three batches on its own and is never shown.
+// (batch mode or Quick Simplex) it runs up to three batches on its own and is never shown, then
+// settles where the search stopped to a root of the equation, or fails the equation when there
+// is none.
 
 #include <optional>
 #include <string>
@@ -63,7 +65,8 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
 
   OkState State() const { return state_; }
   bool Closed() const { return closed_; }
-  // A batch ended with an evaluation failure (already reported).
+  // The equation failed, already reported: a batch ended with an evaluation failure, or,
+  // unattended, settling found no root.
   bool BatchFailed() const { return batchFailed_; }
 
  private:
@@ -71,11 +74,19 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
   void SetState(OkState state);
   void ShowProgress(double x, double error, double step);
   void FailBatch(const CalculationFailure& failure);
+  void SettleUnattended();
+
+  // Unattended, a failure at a trial point is held back until settling shows whether it stands.
+  struct HeldFailure {
+    CalculationFailure failure;
+    std::string errorMessage;  // the step it named
+  };
 
   SimplexParts p_;
   SimplexWindowView& view_;
   SimplexSearch search_;
   OkState state_ = OkState::Go;
+  std::optional<HeldFailure> heldFailure_;
   bool batchFailed_ = false;
   bool saved_ = false;
   bool closed_ = false;

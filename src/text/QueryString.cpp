@@ -33,13 +33,38 @@ void DecodePercentEscapes(std::string& text) {
   }
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// True when a protocol version ("1.1", "2") starts at from and runs to the end of its line.
+bool VersionEndsLine(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && (IsDigit(text[end]) || text[end] == '.'))
+    ++end;
+  if (end == from || !IsDigit(text[from])) return false;
+  return end == text.size() || text[end] == '\r' || text[end] == '\n';
+}
+
+// Only the protocol of a request line (" HTTP/" and a version at the end of its line) becomes a
+// field of its own, so a value that merely contains "HTTP" (a name such as "HTTP Admin") stays
+// whole.
+void SplitOffProtocol(std::string& text) {
+  constexpr std::string_view kProtocol = " HTTP/";
+  for (std::size_t at = text.find(kProtocol); at != std::string::npos;
+       at = text.find(kProtocol, at + 1)) {
+    if (!VersionEndsLine(text, at + kProtocol.size())) continue;
+    text.replace(at + 1, 4, "&HTTP=");
+  }
+}
+
 }  // namespace
 
 std::string DecodeQueryString(std::string_view raw) {
   std::string text(raw);
   ReplaceAll(text, "+", " ");
   ReplaceAll(text, "?", "?&");
-  ReplaceAll(text, "HTTP", "&HTTP=");
+  SplitOffProtocol(text);
   DecodePercentEscapes(text);
   ReplaceAll(text, "&", std::string_view("\0", 1));
   ReplaceAll(text, kCrLf, std::string_view("\0", 1));

@@ -1,5 +1,6 @@
-// Entry point of torvane-desktop: the calculator in its desktop window. A calculation given on the
-// command line (or "clipboard") is calculated once without any window, as torvane does it.
+// Entry point of torvane-desktop: the calculator in its desktop window, serving the request link
+// from the window's event loop. A calculation given on the command line (or "clipboard") is
+// calculated once without any window, as torvane does it.
 
 #include <QApplication>
 
@@ -10,10 +11,9 @@
 
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
+#include "app/LinkService.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
-#include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
 #include "forms/TraceFileSink.h"
 #include "ui/CompositionWindow.h"
 #include "ui/DesignScale.h"
@@ -43,13 +43,10 @@ bool IsOneShot(const std::string& argumentText) {
 }
 
 // No display connection and no toolkit for a calculation that only prints its results.
-int RunOneShot(const torvane::ProgramFiles& files, const std::string& argumentText) {
-  torvane::MemoryMainWindow window;
-  torvane::ConsolePlatform platform;
-  torvane::Session session(files, window, platform);
-  const auto trace = OpenTrace(session);
-  session.Form_Load(argumentText);
-  return torvane::FinishOneShot(session, window.memories(), platform);
+int RunOneShot(const std::string& argumentText) {
+  torvane::ConsoleProgram program;
+  program.Load(argumentText);
+  return torvane::FinishOneShot(program.session, program.window.memories(), program.platform);
 }
 
 // Qt ends the program with a core dump when it finds no display; say so plainly instead.
@@ -61,14 +58,29 @@ bool CanShowWindows() {
   return false;
 }
 
+// The request link, as the headless program serves it; the window works on without it.
+std::unique_ptr<torvane::LinkService> ServeLink(torvane::Session& session,
+                                                torvane::EventLoop& loop) {
+  session.contributions.UseWorkerThread(loop);  // password hashing off the state thread
+  torvane::LinkServiceOptions options;
+  options.contributions = &session.contributions;
+  options.writeReferencePages = [&session] { session.pages.WriteMissingPages(); };
+  auto service = std::make_unique<torvane::LinkService>(session, loop, std::move(options));
+  if (!service->Start()) {
+    std::fprintf(stderr, "torvane-desktop: the request link cannot listen on %s:%d\n",
+                 service->Address().c_str(), service->ConfiguredPort());
+    return nullptr;
+  }
+  return service;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string argumentText = torvane::ArgumentText(argc, argv);
-  const auto files = torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory());
-  if (IsOneShot(argumentText)) return RunOneShot(files, argumentText);
+  if (IsOneShot(argumentText)) return RunOneShot(argumentText);
   if (!CanShowWindows()) {
-    std::fputs("torvane-desktop: no display to show the window on; torvane runs without one\n",
+    std::fputs("torvane-desktop: no display to show the window on; torvane serves without one\n",
                stderr);
     return 1;
   }
@@ -79,21 +91,24 @@ int main(int argc, char** argv) {
   torvane::QtPlatform platform(modals);
   torvane::QtMainWindow window(scale);
   platform.SetMainWindow(&window.Window());
-  torvane::Session session(files, window, platform,
+  torvane::Session session(torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()),
+                           window, platform,
                            torvane::QtSimplexWindow::Factory(scale, modals, &window.Window()),
                            torvane::QtEditorWindow::Factory(scale, modals, &window.Window()));
   window.SetController(&session.controller);
   const auto trace = OpenTrace(session);
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
-
   torvane::CompositionWindows compositions(session.formulas, platform, &window.Window());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
 
   session.Form_Load(argumentText);
+  const auto link = ServeLink(session, loop);
   torvane::ReportFirstPaintIfAsked(window.Window());
   window.Window().show();
   window.entryline().SetFocus();
-  return loop.Run();
+  const int code = loop.Run();
+  if (link) link->Stop();
+  return code;
 }

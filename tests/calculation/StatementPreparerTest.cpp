@@ -139,6 +139,19 @@ TEST_F(StatementPreparerTest, UnresolvedConstantSkipsOnlyItsStatement) {
   EXPECT_TRUE(session().io.ErrorMessage.empty());
 }
 
+// Without a message box a request's answer must still tell of the skipped statement.
+TEST_F(StatementPreparerTest, InQuietModeAnUnresolvedConstantIsTheRunsErrorMessage) {
+  session().flags.QuietMode = true;
+  const RunOutcome outcome = fixture.Run("1+1; <Q>+1; <R>; 3");
+  EXPECT_TRUE(outcome.skippedStatement);
+  EXPECT_TRUE(fixture.platform.messages.empty());
+  EXPECT_EQ(session().io.ErrorMessage, "constant <Q> not found") << "the later 3 cleared it";
+  fixture.Run("<Q>; 1/0");
+  EXPECT_EQ(session().io.ErrorMessage, "divide error") << "the failure that ended the line";
+  fixture.Run("2+2");
+  EXPECT_EQ(session().io.ErrorMessage, "");
+}
+
 TEST_F(StatementPreparerTest, SelfReferringConstantsFail) {
   for (const char* line : {"<SELF>", "<LOOPA>+1"}) {
     fixture.platform.messages.clear();

@@ -49,7 +49,7 @@ std::vector<GoldenCase> ReadGolden(const std::string& path) {
   while (std::getline(file, line)) {
     ++number;
     if (line.rfind("$ ", 0) == 0) {
-      cases.push_back({line.substr(2), "", "", 0, number});
+      cases.push_back({Unescape(line.substr(2)), "", "", 0, number});
     } else if (line.rfind("1| ", 0) == 0 || line == "1|") {
       cases.back().stdoutText += Unescape(line.size() > 3 ? line.substr(3) : "") + "\n";
     } else if (line.rfind("2| ", 0) == 0) {
@@ -128,11 +128,40 @@ TEST(CommandLine, ArgumentsAreJoinedByBlanks) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
-TEST(CommandLine, MissingDatabaseStillCalculates) {
+TEST(CommandLine, AMissingDatabaseIsSaidOnceAndArithmeticStillWorks) {
   testing_support::TempDirectory empty;
   const Result result = RunProgram({"6*7"}, empty.Path());
   EXPECT_EQ(result.stdoutText, "M1: 42\t6*7\n");
+  EXPECT_EQ(result.stderrText,
+            "TORVANE.INI not found in " + empty.Path() + ": no atomic weights or constants\n");
   EXPECT_EQ(result.exitStatus, 0);
+
+  empty.Write("TORVANE.INI", "[Options]\nDefault Significant Digits=3\n");
+  const Result noWeights = RunProgram({"H2O"}, empty.Path());
+  EXPECT_EQ(noWeights.stderrText, "TORVANE.INI in " + empty.Path() +
+                                      " has no [AtomicWeights] section: formulas cannot be "
+                                      "calculated\nAtomic number for H  not found.\n");
+  EXPECT_EQ(noWeights.exitStatus, 1);
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutCalculating) {
+  for (const char* option : {"--help", "-h"}) {
+    const Result result = RunProgram({option}, kFixture);
+    EXPECT_EQ(result.stdoutText.rfind("Usage: torvane", 0), 0u) << option;
+    EXPECT_NE(result.stdoutText.find("TORVANE_HOME"), std::string::npos) << option;
+    EXPECT_EQ(result.stderrText, "") << option;
+    EXPECT_EQ(result.exitStatus, 0) << option;
+  }
+  const Result version = RunProgram({"--version"}, kFixture);
+  EXPECT_EQ(version.stdoutText.rfind("torvane ", 0), 0u);
+  EXPECT_EQ(version.exitStatus, 0);
+}
+
+TEST(CommandLine, ClipboardModeWithoutAClipboardSaysSo) {
+  const Result result = RunProgram({"clipboard"}, kFixture);
+  EXPECT_EQ(result.stdoutText, "");
+  EXPECT_NE(result.stderrText.find("cannot read the clipboard"), std::string::npos);
+  EXPECT_EQ(result.exitStatus, 1);
 }
 
 TEST(CommandLine, ShippedDatabaseShowsSixDigits) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace torvane {
@@ -26,6 +29,12 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 constexpr timespec kSomeSecond = {1700000000, 100};
+
+std::optional<std::string> ValueIn(IniFileStore& store, const std::string& path) {
+  const std::optional<std::string_view> value = store.Load(path).Value("s", "k");
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
 
 bool SetInSection(IniDocument& document, const char* value) {
   return document.SetValue("s", "k", value);
@@ -88,14 +97,20 @@ class IniFileStoreTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::optional<std::string> ValueOf(const std::string& path) {
-    const std::optional<std::string_view> value = store_.Load(path).Value("s", "k");
-    if (!value) return std::nullopt;
-    return std::string(*value);
-  }
+  std::optional<std::string> ValueOf(const std::string& path) { return ValueIn(store_, path); }
+
+  // The store's clock runs an hour ahead, so every file counts as changed long before it is
+  // read, unless a test sets it back to the real time.
+  void UseRealTime() { hoursAhead_ = 0; }
 
   std::string folder_;
-  IniFileStore store_;
+  int hoursAhead_ = 1;
+  std::int64_t secondsLater_ = 0;  // added to the store's clock
+  IniFileStore store_{[this] {
+    timespec now = IniFileStore::SystemTime();
+    now.tv_sec += hoursAhead_ * 3600 + secondsLater_;
+    return now;
+  }};
 };
 
 TEST_F(IniFileStoreTest, MissingFileReadsEmptyAndUpdateCreatesIt) {
@@ -141,70 +156,159 @@ TEST_F(IniFileStoreTest, UpdateThroughSymbolicLinkKeepsTheLink) {
 }
 
 TEST_F(IniFileStoreTest, UpdateStartsFromTheFileAsItIsNow) {
+  // Even inside an operation that has read the old file: another program's change is kept.
   const std::string path = PathOf("data.ini");
   WriteFile(path, "[s]\nk=1\n");
+  const IniOperation operation(store_);
   EXPECT_EQ(ValueOf(path), "1");
   WriteFile(path, "[s]\nk=1\nother=3\n");
   ASSERT_TRUE(store_.Update(path, [](IniDocument& d) { return SetInSection(d, "2"); }));
   EXPECT_EQ(ReadFile(path), "[s]\nk=2\nother=3\n");
+  EXPECT_EQ(store_.Load(path).Value("s", "other"), "3") << "the write is the new snapshot";
 }
 
-// ---- The cache -----------------------------------------------------------------------------
+// ---- The cache and the operations -----------------------------------------------------------
 
-TEST_F(IniFileStoreTest, ReusesParsedCopyWhileIdentityUnchanged) {
-  // Same inode, size and time to the nanosecond: the store cannot tell, so it keeps its copy.
+TEST_F(IniFileStoreTest, UnchangedFileIsReadOnceAndLookedAtOncePerOperation) {
+  const std::string a = PathOf("a.ini");
+  const std::string b = PathOf("b.ini");
+  for (const std::string& path : {a, b}) {
+    WriteFile(path, "[s]\nk=1\n");
+    SetModified(path, kSomeSecond);
+  }
+  for (int operation = 1; operation <= 3; ++operation) {
+    const IniOperation outer(store_);
+    for (int i = 0; i < 4; ++i) {
+      const IniOperation nested(store_);  // joins the open operation
+      EXPECT_EQ(ValueOf(a), "1");
+      EXPECT_EQ(ValueOf(b), "1");
+      EXPECT_EQ(ValueOf(PathOf("missing.ini")), std::nullopt);
+    }
+    EXPECT_EQ(store_.DiskActivity().identityChecks, 3u * operation);
+    EXPECT_EQ(store_.DiskActivity().fileReads, 2u) << "operation " << operation;
+  }
+  // Outside an operation nothing holds a snapshot: every read looks at the file.
+  ValueOf(a);
+  ValueOf(a);
+  EXPECT_EQ(store_.DiskActivity().identityChecks, 11u);
+  EXPECT_EQ(store_.DiskActivity().fileReads, 2u);
+}
+
+TEST_F(IniFileStoreTest, OwnWritesAreSeenAtOnce) {
   const std::string path = PathOf("data.ini");
   WriteFile(path, "[s]\nk=1\n");
-  SetModified(path, kSomeSecond);
+  const IniOperation operation(store_);
   EXPECT_EQ(ValueOf(path), "1");
-  WriteFile(path, "[s]\nk=2\n");
-  SetModified(path, kSomeSecond);
-  EXPECT_EQ(ValueOf(path), "1");
+  ASSERT_TRUE(store_.Update(path, [](IniDocument& d) { return SetInSection(d, "2"); }));
+  const std::uint64_t checksAfterWrite = store_.DiskActivity().identityChecks;
+  EXPECT_EQ(ValueOf(path), "2");
+  ASSERT_TRUE(store_.Update(path, [](IniDocument& d) { return d.SetValue("s", "j", "3"); }));
+  EXPECT_EQ(store_.Load(path).Serialize(), "[s]\nk=2\nj=3\n");
+  EXPECT_EQ(store_.DiskActivity().identityChecks, checksAfterWrite + 1) << "only the second write";
 }
 
-struct RewriteCase {
+struct ExternalChangeCase {
   const char* name;
-  // Replaces the file at path by "[s]\nk=2\n" (same size) in some way.
-  std::function<void(const std::string& path)> rewrite;
+  bool recent;  // saved just now (the store judges by the real time) instead of long ago
+  // Replaces the file at path, whose content is "[s]\nk=1\n", in some way.
+  std::function<void(const std::string& path)> change;
+  std::optional<std::string> expected;
 };
-void PrintTo(const RewriteCase& c, std::ostream* os) {
+void PrintTo(const ExternalChangeCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class IniFileStoreCache : public IniFileStoreTest,
-                          public testing::WithParamInterface<RewriteCase> {};
-
-TEST_P(IniFileStoreCache, SeesExternalRewriteOfSameSize) {
-  const std::string path = PathOf("data.ini");
-  WriteFile(path, "[s]\nk=1\n");
-  SetModified(path, kSomeSecond);
-  EXPECT_EQ(ValueOf(path), "1");
-  GetParam().rewrite(path);
-  EXPECT_EQ(ValueOf(path), "2");
+timespec NowOnTheFileClock() {
+  timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ini, IniFileStoreCache,
-                         testing::Values(RewriteCase{"SameInodeNanosecondsLater",
-                                                     [](const std::string& path) {
-                                                       WriteFile(path, "[s]\nk=2\n");
-                                                       SetModified(path, {kSomeSecond.tv_sec, 101});
-                                                     }},
-                                         RewriteCase{
-                                             "NewInodeSameTime",
-                                             [](const std::string& path) {
-                                               const std::string other = path + ".other";
-                                               WriteFile(other, "[s]\nk=2\n");
-                                               SetModified(other, kSomeSecond);
-                                               ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
-                                             }}),
-                         CaseName<RewriteCase>);
+class IniFileStoreExternalChange : public IniFileStoreTest,
+                                   public testing::WithParamInterface<ExternalChangeCase> {};
 
-TEST_F(IniFileStoreTest, FileRemovedAfterLoadReadsEmpty) {
+TEST_P(IniFileStoreExternalChange, IsSeenAtTheNextOperationOnly) {
+  const std::string path = PathOf("data.ini");
+  if (GetParam().recent) UseRealTime();
+  WriteFile(path, "[s]\nk=1\n");
+  SetModified(path, GetParam().recent ? NowOnTheFileClock() : kSomeSecond);
+  {
+    const IniOperation operation(store_);
+    EXPECT_EQ(ValueOf(path), "1");
+    GetParam().change(path);
+    EXPECT_EQ(ValueOf(path), "1") << "an operation reads one snapshot";
+  }
+  const IniOperation next(store_);
+  EXPECT_EQ(ValueOf(path), GetParam().expected);
+}
+
+// The rewrites keep the size, and where they keep the time too, they do it within the tick of a
+// recent save, where a timestamp cannot tell the versions apart.
+void RewriteInPlace(const std::string& path, std::optional<timespec> when) {
+  const timespec before = StatOf(path).st_mtim;
+  WriteFile(path, "[s]\nk=2\n");
+  SetModified(path, when.value_or(before));
+}
+// As a copy that keeps the source's time would: a while later, with the old time put back.
+void RewriteWithTimeRestored(const std::string& path) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past a tick of the file clock
+  RewriteInPlace(path, std::nullopt);
+}
+void RenameOver(const std::string& path) {
+  const std::string other = path + ".new";
+  WriteFile(other, "[s]\nk=2\n");
+  SetModified(other, StatOf(path).st_mtim);
+  ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+}
+void RemoveAndRecreate(const std::string& path) {
+  const timespec before = StatOf(path).st_mtim;
+  ASSERT_EQ(::unlink(path.c_str()), 0);  // the inode number may well be reused
+  WriteFile(path, "[s]\nk=2\n");
+  SetModified(path, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, IniFileStoreExternalChange,
+    testing::Values(ExternalChangeCase{"InPlaceNanosecondLater", false,
+                                       [](const std::string& path) {
+                                         RewriteInPlace(path, timespec{kSomeSecond.tv_sec, 101});
+                                       },
+                                       "2"},
+                    ExternalChangeCase{"InPlaceTimeRestored", false, RewriteWithTimeRestored, "2"},
+                    ExternalChangeCase{"RenamedOverSameTime", false, RenameOver, "2"},
+                    ExternalChangeCase{"RenamedOverWithinTheSaveTick", true, RenameOver, "2"},
+                    ExternalChangeCase{
+                        "InPlaceWithinTheSaveTick", true,
+                        [](const std::string& path) { RewriteInPlace(path, std::nullopt); }, "2"},
+                    ExternalChangeCase{"RecreatedWithinTheSaveTick", true, RemoveAndRecreate, "2"},
+                    ExternalChangeCase{
+                        "Removed", false,
+                        [](const std::string& path) { ASSERT_EQ(::unlink(path.c_str()), 0); },
+                        std::nullopt}),
+    CaseName<ExternalChangeCase>);
+
+TEST_F(IniFileStoreTest, FileChangedJustNowIsReadAgainUntilItHasSettled) {
+  // A rewrite within the timestamp tick of its last change could keep every part of the identity.
+  UseRealTime();
   const std::string path = PathOf("data.ini");
   WriteFile(path, "[s]\nk=1\n");
+  for (const auto& [secondsLater, reads] : {std::pair{0, 1u}, {0, 2u}, {3, 3u}, {3, 3u}}) {
+    secondsLater_ = secondsLater;
+    const IniOperation operation(store_);
+    EXPECT_EQ(ValueOf(path), "1");
+    EXPECT_EQ(store_.DiskActivity().fileReads, reads) << secondsLater << " s later";
+  }
+}
+
+TEST_F(IniFileStoreTest, FileCreatedAfterAMissingLookIsSeen) {
+  const std::string path = PathOf("data.ini");
+  {
+    const IniOperation operation(store_);
+    EXPECT_EQ(ValueOf(path), std::nullopt);
+  }
+  WriteFile(path, "[s]\nk=1\n");
+  const IniOperation operation(store_);
   EXPECT_EQ(ValueOf(path), "1");
-  ASSERT_EQ(::unlink(path.c_str()), 0);
-  EXPECT_EQ(ValueOf(path), std::nullopt);
 }
 
 // ---- Failures ------------------------------------------------------------------------------

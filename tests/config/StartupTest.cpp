@@ -92,5 +92,27 @@ TEST(FormLoad, InteractiveModesCalculateNothing) {
   }
 }
 
+TEST(FormLoad, EachOperationLooksAtEachFileOnceAndSeesChangesMadeBetween) {
+  const std::string database = std::string(testing_support::kSmallAtomicWeights) +
+                               "[Constants]\nPhysical=\n[Constants-Physical]\nk=2|a constant\n";
+  SessionFixture fixture(database);
+  Session& session = *fixture.session;
+  const auto checks = [&] { return session.store.DiskActivity().identityChecks; };
+  std::uint64_t before = checks();
+  EXPECT_TRUE(session.Form_Load("MW(H2O)*<k>; <k>+MW(CH4)"));
+  EXPECT_EQ(checks() - before, 2u) << "the main and the contributed file, once each";
+  EXPECT_THAT(fixture.MemoryLines(), testing::Contains("M3: 36.03\tMW(H2O)*<k>"));
+
+  // New constants in place of the old one (same size: only the file's identity tells them apart).
+  fixture.directory.Write("TORVANE.INI", std::string(testing_support::kSmallAtomicWeights) +
+                                             "[Constants]\nPhysical=\n[Constants-Physical]\n"
+                                             "j=3\ni=4\nh=5|ab\n");
+  before = checks();
+  fixture.window.entryline().SetText("<j>*<i>*<h>");
+  session.controller.Calculate_Click();
+  EXPECT_EQ(checks() - before, 1u) << "the main file, once";
+  EXPECT_EQ(fixture.MemoryLines().back(), "M10: 60\t<j>*<i>*<h>");
+}
+
 }  // namespace
 }  // namespace torvane

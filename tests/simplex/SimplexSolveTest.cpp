@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Evaluator.h"
+#include "engine/NumberText.h"
 #include "forms/DebugSink.h"
 #include "simplex/SimplexWindow.h"
 #include "support/SessionFixture.h"
@@ -98,6 +100,8 @@ TEST_F(SimplexSolveTest, TheStepOptionReachesTheSearch) {
   EXPECT_EQ(recorder.lines[0], "#5,x: 1.6 1.5 1.4");
 }
 
+// A failure that ended the search stands when settling finds no root; it is reported with its
+// own text, not with that of settling's last evaluation.
 TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
   const struct {
     const char* line;
@@ -105,10 +109,13 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
     bool batch;
     const char* message;
   } cases[] = {
-      {"x!=6", true, false, "factorial error"},
-      {"x!=6", false, true, "factorial error"},
+      {"x!=0.5", true, false, "factorial error"},
+      {"x!=0.5", false, true, "factorial error"},
       {"X^0.5=-1", true, false, "exponentiation error"},
-      {"X^0.5=1, x0=4", false, true, "exponentiation error"},  // fails after eight good steps
+      {"*x=2", false, true, "Operator * not allowed"},  // no point evaluates at all
+      {"X^2=-1", true, false, "no solution found"},
+      {"0*X=1", false, true, "no solution found"},
+      {"1/(x-1)=0", true, false, "no solution found"},  // a pole is no root
   };
   for (const auto& c : cases) {
     SessionFixture run(kSmallAtomicWeights);
@@ -123,12 +130,71 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
   }
 }
 
-TEST_F(SimplexSolveTest, ARunAwaySearchStoresNothing) {
+TEST_F(SimplexSolveTest, ARunAwaySearchWithoutARootFailsTheEquation) {
   fixture.Run("5");
-  fixture.Run("1E200/X=0, x0=1E98");
+  const RunOutcome outcome = fixture.Run("1E200/X=0, x0=1E98");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 5\t5"));
   EXPECT_EQ(fixture.window.txtX().Caption(), "5");
+  EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("no solution found"));
+  EXPECT_TRUE(outcome.equationFailed);
+}
+
+// Where the search stops short of the root, or a trial point fails on the way, the stored
+// answer is the root itself, and err is the residual there.
+TEST_F(SimplexSolveTest, UnattendedTheAnswerSolvesTheEquation) {
+  const struct {
+    const char* line;
+    double root;
+  } cases[] = {
+      {"X*(3*X)^3=2.79E-39", std::pow(2.79E-39 / 27, 0.25)},
+      {"X^2=1E-30", 1E-15},
+      {"-LOG(X)=12", 1E-12},
+      {"LN(X)=-50", std::exp(-50.0)},
+      {"LOG(X)=-20", 1E-20},
+      {"(2*X)^2*X=6E-51", std::cbrt(1.5E-51)},
+      {"X^2/(0.1-X)=1.8E-5", (std::sqrt(1.8E-5 * 1.8E-5 + 4 * 1.8E-6) - 1.8E-5) / 2},
+      {"EXP(X)=305182", std::log(305182.0)},  // EXP overflows at the search's second point
+      {"x!=6", 3},                            // the factorial fails between whole numbers
+      {"X^0.5=1, x0=4", 1},                   // fails once the search goes below 0
+      {"X^2=2", kRootOfTwo},
+  };
+  for (const auto& c : cases) {
+    SessionFixture run(kSmallAtomicWeights);
+    const RunOutcome outcome = run.Run(c.line);
+    EXPECT_TRUE(run.platform.messages.empty()) << c.line;
+    EXPECT_FALSE(outcome.equationFailed) << c.line;
+    ASSERT_EQ(run.MemoryLines().size(), 1u) << c.line;
+    const double root = run.session->memories.Value(1);
+    EXPECT_NEAR(root, c.root, 1E-13 * c.root) << c.line;
+    // err is what the equation evaluates to at the answer.
+    const double shownError = run.session->io.EvaluationError;
+    run.session->io.XValue = root;
+    run.session->evaluator.EvaluateExpression();
+    EXPECT_EQ(shownError, run.session->io.EvaluationError) << c.line;
+    EXPECT_EQ(run.window.txtE().Caption(), GeneralNumberText(shownError)) << c.line;
+    EXPECT_EQ(run.session->io.ErrorMessage, "") << c.line;
+  }
+}
+
+TEST_F(SimplexSolveTest, AfterAnEquationWithoutSolutionTheLineGoesOn) {
+  const RunOutcome outcome = fixture.Run("X^2=-1;2+2");
+  EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("no solution found"));
+  EXPECT_THAT(fixture.MemoryLines(), ElementsAre(EndsWith("\t2+2"), EndsWith("\tX^2=-1;2+2")));
+  EXPECT_EQ(session().memories.Value(2), 4);
+  EXPECT_TRUE(outcome.equationFailed);
+  EXPECT_FALSE(outcome.failed);
+}
+
+// With the window shown the user judges err: its result is the search's own, not settled.
+TEST_F(SimplexSolveTest, TheShownWindowKeepsTheSearchsResult) {
+  Interactive([](SimplexWindow& w) {
+    w.cmd_ok_Click();
+    w.cmd_save_Click();
+  });
+  fixture.Run("X^2=-1");
   EXPECT_TRUE(fixture.platform.messages.empty());
+  ASSERT_EQ(fixture.MemoryLines().size(), 1u);
+  EXPECT_DOUBLE_EQ(session().io.EvaluationError, 1 + std::pow(session().memories.Value(1), 2));
 }
 
 TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {

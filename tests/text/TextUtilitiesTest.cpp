@@ -57,6 +57,26 @@ TEST(DecodeQueryString, FieldsAndEscapes) {
   for (const auto& c : escapes) EXPECT_EQ(DecodeQueryString(c.raw), c.decoded) << c.raw;
 }
 
+// Only the protocol that ends a request line is split off; "HTTP" inside a value stays.
+TEST(DecodeQueryString, SplitsOffOnlyTheProtocolOfARequestLine) {
+  const struct {
+    std::string raw, decoded;
+  } cases[] = {
+      {"5 GET /calc?name=HTTP+Admin&x=1 HTTP/1.1",
+       "5 GET /calc?\0name=HTTP Admin\0x=1 \0HTTP=/1.1"s},
+      {"?a=HTTP/1.1+HTTP/1.0", "?\0a=HTTP/1.1 \0HTTP=/1.0"s},
+      {"?a=HTTPS://x&b=2 HTTP/2", "?\0a=HTTPS://x\0b=2 \0HTTP=/2"s},
+      {"?a=1 HTTP/1.1\r\nHost: h", "?\0a=1 \0HTTP=/1.1\0Host: h"s},
+      {"?a=1 HTTP/1.1x", "?\0a=1 HTTP/1.1x"s},  // no version at the end of the line
+      {"?a=1 HTTP/", "?\0a=1 HTTP/"s},
+      {"?a=b%20HTTP/1.1", "?\0a=b HTTP/1.1"s},  // an escaped blank is data, not a request line
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeQueryString(c.raw), c.decoded) << c.raw;
+  }
+  EXPECT_EQ(GetQueryValue(DecodeQueryString(cases[0].raw), "name"), "HTTP Admin");
+}
+
 TEST(GetQueryValue, FirstFieldOfThatExactName) {
   const std::string fields = "a=1\0ab= 2 \0ab=3\0flag"s;
   EXPECT_EQ(GetQueryValue(fields, "ab"), "2");

@@ -1,0 +1,49 @@
+#include "app/CommandLineHelp.h"
+
+#include "config/Version.h"
+
+namespace torvane {
+
+bool IsHelpRequest(std::string_view argumentText) {
+  return argumentText == "--help" || argumentText == "-h";
+}
+
+bool IsVersionRequest(std::string_view argumentText) { return argumentText == "--version"; }
+
+std::string VersionText() { return "torvane " + std::string(kVersionLabel) + "\n"; }
+
+std::string UsageText() {
+  return R"(Usage: torvane [ENTRY | clipboard | HTML | DDE]
+
+  torvane 'ENTRY'     calculates the entry line once, prints every memory it made
+                      ("M1: value<Tab>formula"), leaves the last result in the
+                      clipboard and ends; failures go to standard error, exit status 1
+  torvane clipboard   calculates the text the clipboard holds
+  torvane             the calculator window (without a display: the web link,
+  torvane DDE         headless, on http://127.0.0.1:8642/)
+  torvane HTML        writes the HTML reference pages first
+
+Entry lines hold calculations separated by ";" (a comment follows "'"):
+  2*LOG(100)+3^2        arithmetic with LOG, LN, EXP, SQRT, pH, "!" and E notation
+  MW(CuSO4.5H2O)        molar mass; a formula typed alone gives it too: H2O
+  WT%(Cu,CuSO4.5H2O)    weight percent of an element; WT%(H2O) for every element
+  MOL%(C,CH4)           mole (atom) percent
+  <NA>*2                a constant of TORVANE.INI; 25; <CTOK(X)> a function of X
+  1.8E-5; SQRT(X*0.1)   X is the last result; M1, M2 ... are the memories
+  X^2=2, x0=1           an equation in X, solved numerically (options x0=, dx=)
+  2/3#3                 "#" and a digit: significant digits (at the start: kept)
+
+Files, in the program's folder (or TORVANE_HOME):
+  TORVANE.INI   options, atomic weights, constants, radicals, examples
+  TORVANEC.INI  values contributed by registered users of the web version
+  TORVANEP.INI  their passwords and contribution records
+  TORVANE.TXT   the user guide
+
+Environment:
+  TORVANE_HOME      the folder of the files above
+  TORVANE_HEADLESS  1: no window even when a display is present
+  TORVANE_TRACE     file that receives the developer trace of the "testing" switch
+)";
+}
+
+}  // namespace torvane

@@ -1,0 +1,382 @@
+#include "weblink/Contributions.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "config/IniAccess.h"
+#include "config/IniFileStore.h"
+#include "config/ProgramFiles.h"
+#include "engine/RunFlags.h"
+#include "forms/MainWindowView.h"
+#include "forms/PlatformServices.h"
+#include "lists/ConstantLookup.h"
+#include "lists/DataLists.h"
+#include "text/Template.h"
+#include "text/TextBasics.h"
+#include "weblink/ContributionTexts.h"
+#include "weblink/MarkupEscaping.h"
+#include "weblink/PageFile.h"
+#include "weblink/PasswordHash.h"
+#include "weblink/ReferencePages.h"
+#include "weblink/WorkerThread.h"
+
+namespace torvane {
+
+namespace t = contribution_text;
+
+struct Contributions::Contribution {
+  std::string answerFile;
+  std::function<void()> answered;
+  ContributionRequest request;
+  std::vector<ContributionLine> lines;
+  std::string report;  // markup: the user's texts in it are escaped
+  bool hasReport = false;
+  std::string error;  // plain text, escaped when the page is filled
+  bool changed = false;
+};
+
+struct Contributions::PasswordOutcome {
+  bool matches = false;
+  bool hashFailed = false;
+  std::optional<std::string> entryToStore;  // nullopt: the stored entry stays as it is
+};
+
+namespace {
+
+const std::string kDelete(1, kListSeparator);
+
+// Runs off the state thread. A new user is registered with his password; a known one must match
+// his entry. The entry is hashed afresh only when the password changes or was stored plain.
+void CheckAndHash(const std::string& oldPassword, const std::string& newPassword,
+                  const std::optional<std::string>& storedEntry, bool& matches,
+                  std::optional<std::string>& entryToStore, bool& hashFailed) {
+  bool rehash = true;
+  if (storedEntry) {
+    const PasswordCheck check = CheckPassword(oldPassword, *storedEntry);
+    if (!check.matches) return;
+    rehash = check.legacy || newPassword != oldPassword;
+  }
+  matches = true;
+  if (!rehash) return;
+  entryToStore = HashPassword(newPassword);
+  hashFailed = !entryToStore;
+}
+
+// The record's date and time in local time: mm-dd-yyyy hh:mm:ss.
+std::string RecordTimestamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+bool IsIncomplete(const ContributionRequest& r) {
+  return !Contains(r.user, "@") || r.user.size() < 10 || r.oldPassword.empty() ||
+         r.fullName.empty();
+}
+
+// Whether the kept key list of the contributed categories holds type, in any letter case.
+bool IsKnownCategory(const std::string& keyList, const std::string& type) {
+  const std::string wanted = UpperCase(type);
+  for (const std::string& key : DataLists::KeysOf(keyList)) {
+    if (UpperCase(key) == wanted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Contributions::Contributions(const ContributionParts& parts)
+    : p_(parts), work_(&immediate_), alive_(std::make_shared<bool>(true)) {}
+
+Contributions::~Contributions() = default;
+
+void Contributions::UseWorkerThread(EventLoop& loop) {
+  worker_ = std::make_unique<WorkerThread>(loop);
+  work_ = worker_.get();
+}
+
+void Contributions::UseWork(OffThreadWork& work) {
+  work_ = &work;
+}
+
+void Contributions::StartContribution(const std::string& raw, const std::string& fields,
+                                      const std::string& answerFile,
+                                      std::function<void()> answered) {
+  auto contribution = std::make_unique<Contribution>();
+  contribution->answerFile = answerFile;
+  contribution->answered = std::move(answered);
+  contribution->request = ContributionRequest::Read(raw, fields);
+  contribution->lines = LinesOf(contribution->request.modify);
+  waiting_.push_back(std::move(contribution));
+  if (!startingWaiting_) StartWaiting();
+}
+
+void Contributions::StartWaiting() {
+  struct Starting {
+    bool& flag;
+    explicit Starting(bool& f) : flag(f) { flag = true; }
+    ~Starting() { flag = false; }
+  } starting(startingWaiting_);
+  while (!inFlight_ && !waiting_.empty()) {
+    std::unique_ptr<Contribution> next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Begin(std::move(next));
+  }
+}
+
+// The checks that need no password, then the password work off the state thread.
+void Contributions::Begin(std::unique_ptr<Contribution> contribution) {
+  inFlight_ = std::move(contribution);
+  Contribution& c = *inFlight_;
+  const ContributionRequest& r = c.request;
+  std::optional<std::string> storedEntry;
+  try {
+    p_.window.lstKey().SetVisible(false);
+    p_.lists.SetList("Contributed", r.type);
+    c.error = RefusalBeforePassword(c);
+    if (c.error.empty()) storedEntry = StoredPasswordEntry(r.user);
+  } catch (...) {
+    c.error = t::kNotProcessed;  // never taken for a new user's registration
+  }
+  if (!c.error.empty()) return Finish();
+  auto outcome = std::make_shared<PasswordOutcome>();
+  std::weak_ptr<bool> alive = alive_;
+  work_->Run(
+      [outcome, oldPassword = r.oldPassword, newPassword = r.newPassword,
+       storedEntry = std::move(storedEntry)]() mutable {
+        CheckAndHash(oldPassword, newPassword, storedEntry, outcome->matches, outcome->entryToStore,
+                     outcome->hashFailed);
+        WipeSecret(oldPassword);
+        WipeSecret(newPassword);
+        if (storedEntry) WipeSecret(*storedEntry);  // a legacy entry is a password
+      },
+      [this, alive, outcome] {
+        if (alive.lock()) AfterPassword(*outcome);
+      });
+}
+
+std::string Contributions::RefusalBeforePassword(const Contribution& c) const {
+  const ContributionRequest& r = c.request;
+  if (r.go.empty()) return std::string(t::kTransmission);
+  if (IsIncomplete(r)) return std::string(t::kIncomplete);
+  return UnstorableInput(r, c.lines);
+}
+
+void Contributions::AfterPassword(const PasswordOutcome& outcome) {
+  if (!inFlight_) return;
+  const IniOperation operation(p_.store);  // the rest of the request, back on the state thread
+  Contribution& c = *inFlight_;
+  try {
+    if (!outcome.matches) {
+      c.error = t::InvalidPassword(c.request.user);
+    } else if (outcome.hashFailed) {
+      c.error = t::kPasswordNotStored;
+    } else if (outcome.entryToStore && !StorePasswordEntry(c.request.user, *outcome.entryToStore)) {
+      c.error = t::kPasswordFileNotWritten;
+    } else {
+      Act(c);
+    }
+  } catch (...) {
+    // Failures end the processing; the answer still goes out.
+  }
+  Finish();
+}
+
+// As stored: the value syntax (" (" and "|") must not change a plain legacy password.
+std::optional<std::string> Contributions::StoredPasswordEntry(const std::string& user) {
+  const auto entry = p_.store.Load(p_.files.passwordIniFile).Value("Permissions", user);
+  return entry ? std::optional<std::string>(*entry) : std::nullopt;
+}
+
+bool Contributions::StorePasswordEntry(const std::string& user, const std::string& entry) {
+  ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+  return p_.ini.WriteIniValue("Permissions", "", user, entry);
+}
+
+void Contributions::Act(Contribution& c) {
+  switch (c.request.Action()) {
+    case ContributionAction::List:
+      return List(c);
+    case ContributionAction::ChangePassword:
+      c.report = c.request.newPassword != c.request.oldPassword ? t::kPasswordChanged
+                                                                : t::kPasswordNotChanged;
+      c.hasReport = true;
+      return;
+    case ContributionAction::Store:
+      return Store(c);
+  }
+}
+
+void Contributions::List(Contribution& c) {
+  const std::string& user = c.request.user;
+  ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+  c.report = EscapeMarkup(t::ListingHead(user)) + "<p><pre>";
+  int records = 0;
+  for (const std::string& key : DataLists::KeysOf(p_.ini.ReadIniSection(user) + kListSeparator)) {
+    c.report += EscapeMarkup(key + "=" + p_.ini.ReadIniValue(user, "", key));
+    c.report += kCrLf;
+    ++records;
+  }
+  c.report += "</pre>";
+  c.hasReport = true;
+  if (records == 0) c.error = t::kNoContributions;
+}
+
+void Contributions::Store(Contribution& c) {
+  const ContributionRequest& r = c.request;
+  if (r.type.empty()) {
+    c.error = t::kTypeMissing;
+    return;
+  }
+  const bool isNew = !IsKnownCategory(p_.lists.ContributedKeys(), r.type);
+  std::string owner;
+  std::string current;
+  {
+    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
+    current = p_.ini.ReadIniValue("Contributed", "", r.type, &owner);
+  }
+  if (!isNew && (r.claimedPrefix != current || (r.newPrefix != current && r.user != owner))) {
+    c.error = t::PrefixMustBe(r.type, current);
+    return;
+  }
+  if (isNew || r.newPrefix != current) {
+    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
+    if (!p_.ini.WriteIniValue("Contributed", "", r.type, r.newPrefix + "|" + r.user)) {
+      c.error = t::kCategoryNotWritten;
+      return;
+    }
+    c.changed = true;
+  }
+  c.report = EscapeMarkup(t::StoringHead(r.type, r.newPrefix)) + std::string(kCrLf);
+  c.hasReport = true;
+  for (const ContributionLine& line : c.lines) {
+    if (!line.assigns) {
+      c.report += EscapeMarkup(t::IgnoringLine(line.text)) + std::string(kCrLf);
+    } else if (!StoreLine(c, line)) {
+      return;  // lines before it stay stored
+    }
+  }
+}
+
+bool Contributions::StoreLine(Contribution& c, const ContributionLine& line) {
+  const ContributionRequest& r = c.request;
+  if (const std::string reserved = ReservedPrefixedName(c, line.name); !reserved.empty()) {
+    c.error = t::ReservedDefinition(reserved);
+    return false;
+  }
+  const std::string section = "Contributed-" + r.type;
+  const std::string recordKey = r.type + ":" + line.name;
+  if (HasKey(p_.files.contributedIniFile, section, line.name) &&
+      !HasKey(p_.files.passwordIniFile, r.user, recordKey)) {
+    c.error = t::PermissionDenied(r.type, line.name);
+    return false;
+  }
+  const bool deleting = line.value.empty();
+  // The record first, so a stored value always has one; put back if the value cannot be written.
+  const auto previousRecord = p_.store.Load(p_.files.passwordIniFile).Value(r.user, recordKey);
+  const std::optional<std::string> previous =
+      previousRecord ? std::optional<std::string>(*previousRecord) : std::nullopt;
+  bool written;
+  {
+    ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+    written = p_.ini.WriteIniValue(r.user, "", recordKey,
+                                   deleting ? kDelete : RecordValue(c, line.value));
+  }
+  if (written) {
+    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
+    written = p_.ini.WriteIniValue(section, "", line.name, deleting ? kDelete : line.value);
+    if (!written) {
+      ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+      p_.ini.WriteIniValue(r.user, "", recordKey, previous ? *previous : kDelete);
+    }
+  }
+  if (!written) {
+    c.error = t::LineNotWritten(line.name);
+    return false;
+  }
+  c.changed = true;
+  c.report += EscapeMarkup(line.name + "=" + line.value) + std::string(kCrLf);
+  return true;
+}
+
+// The prefixed name when it is a constant or an example, "" otherwise. Names are compared the
+// way a calculation looks them up (in upper case); a prefix change is checked under both.
+std::string Contributions::ReservedPrefixedName(const Contribution& c, const std::string& name) {
+  const ContributionRequest& r = c.request;
+  std::vector<std::string> prefixed = {r.claimedPrefix + name};
+  if (r.newPrefix != r.claimedPrefix) prefixed.push_back(r.newPrefix + name);
+  ScopedIniFile main(p_.ini, p_.files.mainIniFile);
+  for (const std::string& candidate : prefixed) {
+    if (IsConstantOrExample(candidate)) return candidate;
+  }
+  return "";
+}
+
+bool Contributions::IsConstantOrExample(const std::string& prefixedName) {
+  for (const auto& [category, keys] : {std::pair{"Constants", &p_.lists.ConstantsKeys()},
+                                       std::pair{"Examples", &p_.lists.ExamplesKeys()}}) {
+    std::string subcategory;
+    std::string name = UpperCase(prefixedName);
+    if (!p_.constants.FindConstant(category, *keys, subcategory, name).empty()) return true;
+  }
+  return false;
+}
+
+bool Contributions::HasKey(const std::string& file, const std::string& section,
+                           const std::string& key) {
+  return p_.store.Load(file).Value(section, key).has_value();
+}
+
+std::string Contributions::RecordValue(const Contribution& c, const std::string& value) {
+  return value + "'" + c.request.fullName + " " + RecordTimestamp(p_.platform.Now());
+}
+
+void Contributions::Finish() {
+  std::unique_ptr<Contribution> c = std::move(inFlight_);
+  WipeSecret(c->request.oldPassword);
+  WipeSecret(c->request.newPassword);
+  try {
+    WriteAnswer(*c);
+  } catch (...) {
+  }
+  p_.ini.SetCurrentIniFile(p_.files.mainIniFile);
+  if (c->changed) {
+    try {
+      RebuildListsAndPages();
+    } catch (...) {
+    }
+  }
+  std::function<void()> answered = std::move(c->answered);
+  c.reset();
+  if (answered) answered();
+  if (!startingWaiting_) StartWaiting();
+}
+
+void Contributions::WriteAnswer(const Contribution& c) {
+  std::string fields;
+  if (c.hasReport) fields += kListSeparator + std::string("mess=") + c.report + kListSeparator;
+  fields += kListSeparator + std::string("err=") +
+            (c.error.empty() ? std::string(t::kSuccess) : EscapeMarkup(c.error)) + kListSeparator;
+  const std::string page = FillTemplateFile(p_.files.programDirectory + "/torvanep.ht_", fields);
+  WritePageFile(c.answerFile, page + std::string(kCrLf));
+}
+
+void Contributions::RebuildListsAndPages() {
+  const bool quiet = p_.flags.QuietMode;
+  p_.flags.QuietMode = true;
+  if (fillLists_) {
+    fillLists_();
+  } else {
+    p_.lists.FillLists();
+  }
+  p_.pages.WriteReferencePages();
+  p_.flags.QuietMode = quiet;
+}
+
+}  // namespace torvane

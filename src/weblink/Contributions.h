@@ -1,0 +1,103 @@
+#pragma once
+// Contributions of registered users (a request with a MODIFY field): checks the user and his
+// password, enforces who may change which category and value, writes the values into the
+// contributed file and a record of each into the user's section of the password file, and
+// answers with a page from torvanep.ht_. A user can also list his contributions or only change
+// his password.
+//
+// Checking and hashing a password costs tens of milliseconds, so that part runs off the state
+// thread (OffThreadWork); everything that reads or writes the state runs on the state thread.
+// Contributions are handled one at a time in arrival order; the others wait. answered is called
+// on the state thread once the answer page is written, possibly before StartContribution returns
+// (a request refused before its password is checked).
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "weblink/ContributionRequest.h"
+#include "weblink/ContributionService.h"
+#include "weblink/OffThreadWork.h"
+
+namespace torvane {
+
+class ConstantLookup;
+class DataLists;
+class EventLoop;
+class IniAccess;
+class IniFileStore;
+class MainWindowView;
+class PlatformServices;
+class ReferencePages;
+struct ProgramFiles;
+struct RunFlags;
+
+struct ContributionParts {
+  IniAccess& ini;
+  IniFileStore& store;  // the password entry is read as stored, without the value syntax
+  const ProgramFiles& files;
+  DataLists& lists;
+  ConstantLookup& constants;
+  MainWindowView& window;
+  PlatformServices& platform;
+  RunFlags& flags;
+  ReferencePages& pages;
+};
+
+class Contributions final : public ContributionService {
+ public:
+  explicit Contributions(const ContributionParts& parts);
+  ~Contributions() override;
+  Contributions(const Contributions&) = delete;
+  Contributions& operator=(const Contributions&) = delete;
+
+  void StartContribution(const std::string& raw, const std::string& fields,
+                         const std::string& answerFile, std::function<void()> answered) override;
+
+  // The rebuild of the menus and lists after a change (the main window's controller); without
+  // one only the data lists are rebuilt.
+  void SetFillLists(std::function<void()> fillLists) { fillLists_ = std::move(fillLists); }
+  // Password work on a thread of its own, finished through loop (which must outlive this).
+  void UseWorkerThread(EventLoop& loop);
+  // Password work through work (a test's executor); it must outlive this.
+  void UseWork(OffThreadWork& work);
+
+  bool InFlight() const { return inFlight_ != nullptr; }
+  std::size_t Waiting() const { return waiting_.size(); }
+
+ private:
+  struct Contribution;
+  struct PasswordOutcome;
+
+  void StartWaiting();
+  void Begin(std::unique_ptr<Contribution> contribution);
+  std::string RefusalBeforePassword(const Contribution& c) const;
+  void AfterPassword(const PasswordOutcome& outcome);
+  std::optional<std::string> StoredPasswordEntry(const std::string& user);
+  bool StorePasswordEntry(const std::string& user, const std::string& entry);
+  void Act(Contribution& c);
+  void List(Contribution& c);
+  void Store(Contribution& c);
+  bool StoreLine(Contribution& c, const ContributionLine& line);
+  std::string ReservedPrefixedName(const Contribution& c, const std::string& name);
+  bool IsConstantOrExample(const std::string& prefixedName);
+  bool HasKey(const std::string& file, const std::string& section, const std::string& key);
+  std::string RecordValue(const Contribution& c, const std::string& value);
+  void Finish();
+  void WriteAnswer(const Contribution& c);
+  void RebuildListsAndPages();
+
+  ContributionParts p_;
+  std::function<void()> fillLists_;
+  ImmediateWork immediate_;
+  std::unique_ptr<OffThreadWork> worker_;
+  OffThreadWork* work_;
+  std::deque<std::unique_ptr<Contribution>> waiting_;
+  std::unique_ptr<Contribution> inFlight_;
+  bool startingWaiting_ = false;
+  std::shared_ptr<bool> alive_;  // a completion that arrives after destruction does nothing
+};
+
+}  // namespace torvane

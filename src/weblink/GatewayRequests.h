@@ -1,0 +1,59 @@
+#pragma once
+// The web gateway's requests in flight: each holds a request number of its own (no two at once
+// share one, so no two share an answer file) and waits for the reply the link publishes on that
+// number. Numbers are handed out in turn through the range, so each is used as rarely as can be.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvane {
+
+class GatewayRequests {
+ public:
+  // The request numbers first..last are the gateway's.
+  GatewayRequests(int first, int last);
+
+  // A free number for a new request; empty when every number is in use or the gateway closed.
+  std::optional<int> Begin();
+
+  enum class Outcome { Replied, TimedOut, Failed };
+  struct Reply {
+    Outcome outcome;
+    std::string text;  // the reply published on the link item (Replied only)
+  };
+  // Waits for the reply to request n (Failed: dropped unanswered, or the gateway closed).
+  Reply AwaitReply(int n, std::chrono::milliseconds timeout);
+  // The gateway is done with request n. A request still in the link keeps its number until its
+  // reply or its drop arrives, so a late reply never reaches a later request.
+  void End(int n);
+  // Request n never reached the link: its number is free at once.
+  void Withdraw(int n);
+
+  // From the link's thread. Numbers that are not the gateway's are ignored.
+  void Replied(int n, const std::string& reply);
+  void Dropped(int n);
+  // Fails every wait and every later Begin.
+  void Close();
+
+ private:
+  enum class State { Free, Waiting, Replied, Failed, Abandoned };
+  struct Slot {
+    State state = State::Free;
+    std::string reply;
+    std::condition_variable settled;
+  };
+  Slot* SlotOf(int n);
+  void Settle(int n, State state, const std::string* reply);
+
+  const int first_;
+  std::mutex mutex_;
+  std::vector<Slot> slots_;
+  std::size_t next_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace torvane

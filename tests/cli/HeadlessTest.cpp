@@ -1,0 +1,150 @@
+// The interactive modes without a display: torvane hands them to the headless program, which
+// serves the request link until SIGTERM or SIGINT ends it.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDirectory.h"
+
+extern char** environ;
+
+namespace torvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+class HeadlessTest : public testing::Test {
+ protected:
+  void WriteHome(int port) {
+    home.Write("TORVANE.INI", "[Options]\nLink Port=" + std::to_string(port) +
+                                  "\nLink Timer Interval=0\n[AtomicWeights]\nH=1.008\nO=15.999\n");
+    home.Write("torvane.ht_", "<p>%%scalc%%</p>x=%%x%%");
+  }
+
+  // Starts torvane with no display and standard input not a terminal.
+  void Spawn(const std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, home.File("out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, home.File("err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {TORVANE_EXECUTABLE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+      argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"TORVANE_HOME=" + home.Path(), "PATH=/usr/bin:/bin",
+                                            "TORVANE_HEADLESS=1"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string entry = *variable;
+      if (entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0)
+        environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+      envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // The port the program says it serves on; 0 when it has not said so within 20 s.
+  int ServedPort() {
+    const std::regex serving("serving the request link at http://127\\.0\\.0\\.1:([0-9]+)/");
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms)) {
+      std::smatch match;
+      const std::string err = home.Read("err");
+      if (std::regex_search(err, match, serving)) return std::stoi(match[1]);
+    }
+    return 0;
+  }
+
+  // The exit status, -1 when the program did not exit normally within 20 s.
+  int Wait() {
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms)) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+
+  ~HeadlessTest() override {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
+  testing_support::TempDirectory home;
+  pid_t pid = -1;
+};
+
+TEST_F(HeadlessTest, ServesTheLinkUntilASignalEndsIt) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    WriteHome(0);
+    Spawn({"DDE"});
+    const int port = ServedPort();
+    ASSERT_GT(port, 0) << home.Read("err");
+    httplib::Client client("127.0.0.1", port);
+    const auto answer = client.Get("/calc?CALC=6*7");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "<p>6*7</p>x=42\r\n\r\n");
+    ::kill(pid, signal);
+    EXPECT_EQ(Wait(), 0) << "ends cleanly on signal " << signal;
+  }
+}
+
+TEST_F(HeadlessTest, WithoutItsPortAndATerminalItSaysSoAndEnds) {
+  // Hold a port so the program cannot listen there.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+  const int port = ntohs(address.sin_port);
+  WriteHome(port);
+  Spawn({});
+  EXPECT_EQ(Wait(), 1);
+  EXPECT_THAT(home.Read("err"),
+              HasSubstr("the request link cannot listen on 127.0.0.1:" + std::to_string(port)));
+  ::close(holder);
+}
+
+TEST_F(HeadlessTest, ACalculationStillRunsOnceInTorvaneItself) {
+  WriteHome(0);
+  Spawn({"H2O"});
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_EQ(home.Read("out"), "M1: 18.015\tMW(H2O)\n");
+  EXPECT_EQ(home.Read("err"), "");
+}
+
+}  // namespace
+}  // namespace torvane

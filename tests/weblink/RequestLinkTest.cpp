@@ -1,0 +1,307 @@
+#include "weblink/RequestLink.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/DatabaseFixture.h"
+#include "support/ManualEventLoop.h"
+#include "weblink/ContributionService.h"
+#include "weblink/LinkEvents.h"
+
+namespace torvane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+using testing_support::ManualEventLoop;
+using testing_support::SessionFixture;
+
+// Every answer field in one line, then the memory lines.
+constexpr const char* kAnswerTemplate =
+    "<p>%%scalc%%</p>%%err%%x=%%x%% e=%%e%% nsig=%%nsig%% nmem=%%nmem%%\r\n%%smem%%";
+
+class RecordedEvents : public LinkEvents {
+ public:
+  void LinkItemChanged(int n, std::string_view text) override {
+    changed.push_back(std::to_string(n) + "=" + std::string(text));
+  }
+  void ReplyPublished(int n, std::string_view) override { replied.push_back(n); }
+  void RequestDropped(int n) override { dropped.push_back(n); }
+  void QueueLengthChanged(int length) override { queueLength = length; }
+
+  std::vector<std::string> changed;
+  std::vector<int> replied;
+  std::vector<int> dropped;
+  int queueLength = -1;
+};
+
+class FakeContributions : public ContributionService {
+ public:
+  struct Call {
+    std::string raw, fields, answerFile;
+    std::function<void()> answered;
+  };
+  void StartContribution(const std::string& raw, const std::string& fields,
+                         const std::string& answerFile, std::function<void()> answered) override {
+    calls.push_back({raw, fields, answerFile, std::move(answered)});
+  }
+  std::vector<Call> calls;
+};
+
+class RequestLinkTest : public testing::Test {
+ protected:
+  explicit RequestLinkTest(const std::string& options = "")
+      : fixture(testing_support::SmallDatabase() + options) {
+    fixture.directory.Write("torvane.ht_", kAnswerTemplate);
+    std::filesystem::create_directory(fixture.directory.File("register"));
+    Session& s = *fixture.session;
+    link = std::make_unique<RequestLink>(
+        RequestLinkParts{fixture.window, fixture.platform, s.io, s.flags, s.statement, s.digits,
+                         s.memories, s.driver, loop, s.store},
+        LinkSettings::Read(s.ini, s.files));
+    link->SetEvents(&events);
+  }
+
+  Session& session() { return *fixture.session; }
+  std::string Item(int n) { return fixture.window.lnkWWW().Item(n).Caption(); }
+  int Queued() { return fixture.window.lstLink().ListCount(); }
+  std::string AnswerFile(int n) {
+    return fixture.directory.File("register/linkr" + std::to_string(n) + ".htm");
+  }
+  std::string Answer(int n) {
+    return fixture.directory.Read("register/linkr" + std::to_string(n) + ".htm");
+  }
+  bool HasAnswer(int n) { return std::filesystem::exists(AnswerFile(n)); }
+
+  // Sends a calculation request and answers it; returns its answer page.
+  std::string Calculate(const std::string& query, int n = 1) {
+    EXPECT_TRUE(link->Form_LinkExecute(std::to_string(n) + " GET /calc?" + query + " HTTP/1.1"));
+    EXPECT_TRUE(loop.TickTimers());
+    return Answer(n);
+  }
+
+  ManualEventLoop loop;
+  SessionFixture fixture;
+  RecordedEvents events;
+  std::unique_ptr<RequestLink> link;
+};
+
+TEST_F(RequestLinkTest, CommandsCreateItemsUpToTheirNumberAndZeroEmptiesTheQueue) {
+  ASSERT_TRUE(link->Form_LinkExecute("2 GET /calc?CALC=1"));
+  EXPECT_EQ(link->LinkLabelCount(), 2);
+  ASSERT_TRUE(link->Form_LinkExecute("5 GET /calc?CALC=2"));
+  EXPECT_EQ(link->LinkLabelCount(), 5);
+  EXPECT_EQ(Queued(), 2);
+  EXPECT_THAT(events.changed,
+              ElementsAre("1=lnkWWW", "2=lnkWWW", "3=lnkWWW", "4=lnkWWW", "5=lnkWWW"));
+
+  ASSERT_TRUE(link->Form_LinkExecute("-8"));
+  EXPECT_EQ(link->LinkLabelCount(), 8);
+  EXPECT_TRUE(fixture.window.lnkWWW().Exists(8));
+  EXPECT_EQ(Queued(), 2) << "a negative number only creates items";
+
+  ASSERT_TRUE(link->Form_LinkExecute("0"));
+  EXPECT_EQ(Queued(), 0);
+  EXPECT_EQ(link->LinkLabelCount(), 0);
+  EXPECT_THAT(events.dropped, ElementsAre(2, 5));
+  EXPECT_EQ(events.queueLength, 0);
+  EXPECT_TRUE(fixture.window.lnkWWW().Exists(8)) << "items stay";
+  events.changed.clear();
+  ASSERT_TRUE(link->Form_LinkExecute("3 GET /calc?CALC=3"));
+  EXPECT_TRUE(events.changed.empty()) << "existing items are used again";
+  EXPECT_EQ(link->LinkLabelCount(), 3);
+}
+
+TEST_F(RequestLinkTest, NumbersBeyondTenThousandAreRefused) {
+  for (const char* command : {"10001 GET /calc?CALC=1", "-10001", "1E9", "1E999"}) {
+    EXPECT_FALSE(link->Form_LinkExecute(command)) << command;
+  }
+  EXPECT_EQ(link->LinkLabelCount(), 0);
+  EXPECT_EQ(Queued(), 0);
+  EXPECT_TRUE(events.changed.empty());
+}
+
+TEST_F(RequestLinkTest, OneRequestPerTickInArrivalOrder) {
+  EXPECT_FALSE(link->Timer1().Enabled());
+  link->Form_LinkExecute("3 GET /calc?CALC=3*1");
+  EXPECT_TRUE(link->Timer1().Enabled());
+  EXPECT_EQ(link->Timer1().Interval(), 10);
+  link->Form_LinkExecute("1 GET /calc?CALC=1*1");
+  link->Form_LinkExecute("2 GET /calc?CALC=2*1");
+  EXPECT_FALSE(HasAnswer(3)) << "nothing is answered before the timer ticks";
+
+  loop.TickTimers();
+  EXPECT_TRUE(HasAnswer(3));
+  EXPECT_FALSE(HasAnswer(1));
+  EXPECT_EQ(Queued(), 2);
+  EXPECT_TRUE(link->Timer1().Enabled());
+  loop.TickTimers();
+  loop.TickTimers();
+  EXPECT_THAT(events.replied, ElementsAre(3, 1, 2));
+  EXPECT_THAT(Answer(2), HasSubstr("<p>2*1</p>"));
+  loop.TickTimers();  // the queue is empty: the timer goes off
+  EXPECT_FALSE(link->Timer1().Enabled());
+  EXPECT_THAT(events.replied, ElementsAre(3, 1, 2));
+}
+
+class RequestLinkTimerAtZeroTest : public RequestLinkTest {
+ protected:
+  RequestLinkTimerAtZeroTest() : RequestLinkTest("[Options]\nLink Timer Interval=0\n") {}
+};
+
+TEST_F(RequestLinkTimerAtZeroTest, TheConfiguredIntervalIsUsed) {
+  link->Form_LinkExecute("1 GET /calc?CALC=1");
+  EXPECT_EQ(link->Timer1().Interval(), 0);
+  EXPECT_EQ(link->Settings().answerDirectory, fixture.directory.File("register"));
+}
+
+TEST_F(RequestLinkTest, TheReplyNamesTheAnswerFileTheIdAndTheTime) {
+  std::tm local{};
+  local.tm_year = 124;
+  local.tm_mon = 2;
+  local.tm_mday = 1;
+  local.tm_hour = 10;
+  local.tm_min = 20;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  fixture.platform.now =
+      std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(257);
+  Calculate("CALC=1&ID=12abc", 4);
+  EXPECT_EQ(Item(4), AnswerFile(4) + ",12,37230.25");
+  Calculate("CALC=1", 4);
+  EXPECT_EQ(Item(4), AnswerFile(4) + ",0,37230.25") << "no ID gives 0";
+}
+
+TEST_F(RequestLinkTest, FractionalNumbersAreRoundedAlikeForTheItemAndTheFile) {
+  link->Form_LinkExecute("2.5 GET /calc?CALC=1");
+  link->Form_LinkExecute("3.5 GET /calc?CALC=1");
+  loop.TickTimers();
+  loop.TickTimers();
+  EXPECT_THAT(Item(2), StartsWith(AnswerFile(2) + ",0,")) << "halves go to the even number";
+  EXPECT_THAT(Item(4), StartsWith(AnswerFile(4) + ",0,"));
+  EXPECT_TRUE(HasAnswer(2));
+  EXPECT_TRUE(HasAnswer(4));
+}
+
+TEST_F(RequestLinkTest, ACalculationAnswersWithTheTemplatesFields) {
+  const std::string page = Calculate("CALC=2*x&x=3.5&nsig=3");
+  EXPECT_EQ(page,
+            "<p>2*x</p>x=7 e= nsig=3 nmem=1\r\n"
+            "M1: <input type=\"text\" name=\"M1\" value=\"7.00\" size=20>"
+            "<input type=\"text\" name=\"N1\" value=\"2*x\" size=25><br>\r\n\r\n\r\n");
+  EXPECT_EQ(fixture.window.txtX().Caption(), "7");
+  EXPECT_TRUE(fixture.platform.messages.empty());
+  EXPECT_FALSE(session().flags.QuietMode);
+  EXPECT_FALSE(session().flags.BatchMode);
+}
+
+TEST_F(RequestLinkTest, TheErrorFieldOnlyOnErrorAndEscaped) {
+  EXPECT_THAT(Calculate("CALC=1/0"), HasSubstr("</p>Error: divide error<br>x="));
+  EXPECT_THAT(Calculate("CALC=1/2"), HasSubstr("</p>x=0.5"));
+  // Unresolved constants have no message box in a request: the err field tells.
+  EXPECT_THAT(Calculate("CALC=%3CQ%3E%2B1"),
+              HasSubstr("<p>&lt;Q&gt;+1</p>Error: constant &lt;Q&gt; not found<br>x="));
+  EXPECT_TRUE(fixture.platform.messages.empty());
+}
+
+TEST_F(RequestLinkTest, VisitorsTextIsEscapedWhereItEntersThePage) {
+  const std::string page =
+      Calculate("CALC=%3Cscript%3Ealert(1)%3C/script%3E&NM=1&M1=1&N1=%22%3E%3Cb%3E");
+  EXPECT_THAT(page, Not(HasSubstr("<script>")));
+  EXPECT_THAT(page, Not(HasSubstr("<b>")));
+  EXPECT_THAT(page, HasSubstr("<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"));
+  EXPECT_THAT(page, HasSubstr("value=\"&quot;&gt;&lt;b&gt;\""));
+  EXPECT_THAT(page, HasSubstr("<br>")) << "the program's own markup stays";
+}
+
+TEST_F(RequestLinkTest, MemoriesAreRebuiltAndListedNewestFirst) {
+  const std::string page = Calculate("CALC=M1%2BM3&NM=3&M1=1&N1=one&M2=2&N2=&M3=3&N3=three");
+  EXPECT_EQ(page,
+            "<p>M1+M3</p>x=4 e= nsig=6 nmem=4\r\n"
+            "M4: <input type=\"text\" name=\"M4\" value=\"4.00000\" size=20>"
+            "<input type=\"text\" name=\"N4\" value=\"M1+M3\" size=25><br>\r\n"
+            "M3: <input type=\"text\" name=\"M3\" value=\"3.00000\" size=20>"
+            "<input type=\"text\" name=\"N3\" value=\"three\" size=25><br>\r\n"
+            "M2: <input type=\"text\" name=\"M2\" value=\"2.00000\" size=20>"
+            "<input type=\"text\" name=\"N2\" value=\"\" size=25><br>\r\n"
+            "M1: <input type=\"text\" name=\"M1\" value=\"1.00000\" size=20>"
+            "<input type=\"text\" name=\"N1\" value=\"one\" size=25><br>\r\n\r\n\r\n");
+  EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 1.00000\tone", "M2: 2.00000\t",
+                                                 "M3: 3.00000\tthree", "M4: 4.00000\tM1+M3"));
+}
+
+TEST_F(RequestLinkTest, AtMostAThousandMemoriesAndNoneForANegativeCount) {
+  std::string query = "CALC=1&NM=1200";
+  for (int i = 1; i <= 1001; ++i)
+    query += "&M" + std::to_string(i) + "=" + std::to_string(i);
+  // The result, memory 1001, takes the place of memory 1.
+  EXPECT_THAT(Calculate(query), HasSubstr("nmem=1\r\n"));
+  EXPECT_EQ(session().memories.Value(1000), 1000);
+  EXPECT_EQ(session().memories.Value(2), 2) << "memories beyond 1000 would have overwritten it";
+  fixture.window.memories().Clear();
+  // A negative count would make the count of memories negative.
+  EXPECT_THAT(Calculate("CALC=5&NM=-3"), HasSubstr("nmem=1\r\n"));
+  EXPECT_EQ(session().memories.MemoryCount(), 1);
+}
+
+TEST_F(RequestLinkTest, OnlyTheNewestMemoryUsesTheCalculationsDigits) {
+  const std::string page = Calculate("CALC=2/3%232&nsig=4&NM=1&M1=3.14159");
+  EXPECT_THAT(page, HasSubstr("name=\"M2\" value=\"0.67\""));
+  EXPECT_THAT(page, HasSubstr("name=\"M1\" value=\"3.142\""));
+  EXPECT_THAT(page, HasSubstr("nsig=4"));
+}
+
+TEST_F(RequestLinkTest, DigitCountsDefaultToSixAlsoForANegativeOne) {
+  for (const char* nsig : {"", "&nsig=-2", "&nsig=1E9"}) {
+    EXPECT_THAT(Calculate(std::string("CALC=2/3") + nsig), HasSubstr("value=\"0.666667\"")) << nsig;
+  }
+  EXPECT_THAT(Calculate("CALC=2/3&nsig=0"), HasSubstr("value=\"0.666666666666667\""));
+}
+
+TEST_F(RequestLinkTest, ARequestWithNeitherCalcNorModifyNamesAFileThatIsNotThere) {
+  fixture.directory.Write("register/linkr6.htm", "an earlier answer");
+  link->Form_LinkExecute("6 GET /calc?x=1&ID=9");
+  loop.TickTimers();
+  EXPECT_FALSE(HasAnswer(6)) << "the earlier answer is deleted";
+  EXPECT_THAT(Item(6), StartsWith(AnswerFile(6) + ",9,"));
+}
+
+TEST_F(RequestLinkTest, ContributionsArePublishedWhenTheServiceAnswers) {
+  FakeContributions contributions;
+  link->SetContributionService(&contributions);
+  fixture.directory.Write("register/linkr7.htm", "an earlier answer");
+  link->Form_LinkExecute("7 POST /calc?MODIFY=a%3D1%0D%0Ab%3D2&user=u&ID=3");
+  link->Form_LinkExecute("8 GET /calc?CALC=1");
+  loop.TickTimers();
+  ASSERT_EQ(contributions.calls.size(), 1u);
+  const FakeContributions::Call& call = contributions.calls[0];
+  EXPECT_EQ(call.raw, "7 POST /calc?MODIFY=a%3D1%0D%0Ab%3D2&user=u&ID=3");
+  EXPECT_THAT(call.fields, HasSubstr(std::string("\0MODIFY=a=1\0b=2\0", 16)));
+  EXPECT_EQ(call.answerFile, AnswerFile(7));
+  EXPECT_FALSE(HasAnswer(7));
+  EXPECT_EQ(Item(7), "lnkWWW") << "not published before the service answers";
+
+  loop.TickTimers();  // the next request goes on meanwhile
+  EXPECT_THAT(events.replied, ElementsAre(8));
+  call.answered();
+  EXPECT_THAT(events.replied, ElementsAre(8, 7));
+  EXPECT_THAT(Item(7), StartsWith(AnswerFile(7) + ",3,"));
+
+  // An answer that comes after the link is gone changes nothing.
+  link->Form_LinkExecute("9 GET /calc?MODIFY=x");
+  loop.TickTimers();
+  ASSERT_EQ(contributions.calls.size(), 2u);
+  link.reset();
+  contributions.calls[1].answered();
+  EXPECT_EQ(Item(9), "lnkWWW");
+}
+
+}  // namespace
+}  // namespace torvane
