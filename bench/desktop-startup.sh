@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the desktop window under Xvfb: from the start of the process to the window's first
 # frame, the median of RUNS starts (default 20), with the shipped database loaded and the lists
-# filled; and the memory in use at that moment (resident and proportional set). Measured for
+# filled and the request link listening; and the memory in use at that moment (resident and
+# proportional set). Measured for
 # torvane-desktop started directly, for torvane handing over to it, and for a bare Qt window
 # with a list and a text box (the floor).
 # Usage: bench/desktop-startup.sh [BUILD_DIR] [RUNS]
@@ -26,7 +27,13 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-export TORVANE_HOME="$root/data"
+# The shipped database in a folder of its own, its link on a port of its own.
+home="$work/home"
+mkdir -p "$home"
+cp -r "$build"/TORVANE.INI "$build"/*.ht_ "$build"/web "$home"/
+port=$((20000 + RANDOM % 20000))
+sed -i "s/^\[Options\]/[Options]\nLink Port=$port/" "$home/TORVANE.INI"
+export TORVANE_HOME="$home"
 export TORVANE_REPORT_FIRST_PAINT=1
 export XDG_RUNTIME_DIR="$work"
 
