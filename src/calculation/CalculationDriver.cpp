@@ -53,11 +53,13 @@ RunOutcome CalculationDriver::RunCalculation() {
     if (!ToggleTrace()) {
       // The line without its comment, then each statement between ";".
       const std::string withoutComment = statement.substr(0, statement.find('\''));
-      std::string rest = withoutComment + ";";
-      for (std::size_t semicolon = rest.find(';'); semicolon != std::string::npos;
-           semicolon = rest.find(';')) {
-        statement.assign(TrimBlanks(std::string_view(rest).substr(0, semicolon)));
-        rest.assign(TrimBlanks(std::string_view(rest).substr(semicolon + 1)));
+      // Read in place: copying the rest of a long line for every statement would cost its
+      // square.
+      const std::string_view line(withoutComment);
+      for (std::size_t from = 0; from <= line.size();) {
+        const std::size_t semicolon = std::min(line.find(';', from), line.size());
+        statement.assign(TrimBlanks(line.substr(from, semicolon - from)));
+        from = semicolon + 1;
         if (!statement.empty()) ProcessStatement();
       }
       AddSummaryMemory(withoutComment);
