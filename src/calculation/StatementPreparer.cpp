@@ -10,6 +10,7 @@
 #include "forms/PlatformServices.h"
 #include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
+#include "text/ReplaceRepeatedly.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -39,18 +40,12 @@ bool IsMemoryRecall(std::string_view text) {
 
 // Replaces the occurrences of upperName in text, compared upper-cased, searching again from the
 // start after each replacement.
-void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::string_view replacement) {
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t at = UpperCase(text).find(upperName, from);
-    if (at == std::string::npos) return;
-    text.replace(at, upperName.size(), replacement);
-    // The text before at held no occurrence, so one can only start where it overlaps the
-    // replacement.
-    from = at >= upperName.size() - 1 ? at - (upperName.size() - 1) : 0;
-    if (text.size() > kMaxExpandedLength) {
-      Raise(Fault::ConstantRefersToItself, std::string(upperName));
-    }
+void ReplaceIgnoringCase(std::string& text, std::string_view upperName,
+                         std::string_view replacement) {
+  constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+  if (!ReplaceRepeatedly(text, upperName, replacement, CompareCase::Upper, kMaxExpandedLength,
+                         kNoLimit)) {
+    Raise(Fault::ConstantRefersToItself, std::string(upperName));
   }
 }
 

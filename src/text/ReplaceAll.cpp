@@ -1,6 +1,6 @@
 #include "text/ReplaceAll.h"
 
-#include <algorithm>
+#include "text/ReplaceRepeatedly.h"
 
 namespace torvane {
 namespace {
@@ -10,22 +10,8 @@ namespace {
 constexpr std::size_t kMaxTextLength = std::size_t{1} << 24;
 constexpr std::size_t kMaxReplacements = std::size_t{1} << 24;
 
-void ReplaceRepeatedly(std::string& text, std::string_view search, std::string_view replacement) {
-  // The text before a replaced occurrence held no occurrence, so a new one can start at the
-  // earliest where it would overlap the replacement: resuming there finds exactly what a search
-  // from the beginning would.
-  std::size_t from = 0;
-  std::size_t replacements = 0;
-  while (true) {
-    const std::size_t at = text.find(search, from);
-    if (at == std::string::npos) return;
-    text.replace(at, search.size(), replacement);
-    if (++replacements > kMaxReplacements || text.size() > kMaxTextLength) return;
-    from = at >= search.size() - 1 ? at - (search.size() - 1) : 0;
-  }
-}
-
 void ReplaceEachOnce(std::string& text, std::string_view search, std::string_view replacement) {
+  if (text.find(search) == std::string::npos) return;
   std::string result;
   result.reserve(text.size());
   std::size_t from = 0;
@@ -55,7 +41,8 @@ void ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     ReplaceEachOnce(text, marker, replacement);
     return;
   }
-  ReplaceRepeatedly(text, search, replacement);
+  ReplaceRepeatedly(text, search, replacement, CompareCase::Exact, kMaxTextLength,
+                    kMaxReplacements);
 }
 
 }  // namespace torvane
