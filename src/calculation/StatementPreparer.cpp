@@ -49,6 +49,44 @@ void ReplaceIgnoringCase(std::string& text, std::string_view upperName,
   }
 }
 
+// Position of the first occurrence of upperWord at or after from, the text compared upper-cased.
+std::size_t FindIgnoringCase(std::string_view text, std::string_view upperWord, std::size_t from) {
+  for (std::size_t at = from; at + upperWord.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < upperWord.size() && UpperAscii(text[at + i]) == upperWord[i]) ++i;
+    if (i == upperWord.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Replaces requests from left to right without moving the rest of the text for each one: the
+// text keeps its positions until Finish puts the rewritten one in its place.
+class RequestRewrite {
+ public:
+  explicit RequestRewrite(std::string& text) : text_(text) {}
+
+  // The first position not yet rewritten.
+  std::size_t ReadPosition() const { return read_; }
+  // Replaces length characters at at, which lies at or after the reading position.
+  void Replace(std::size_t at, std::size_t length, std::string_view replacement) {
+    done_.append(text_, read_, at - read_);
+    done_.append(replacement);
+    read_ = at + length;
+  }
+  void Finish() {
+    if (read_ == 0) return;
+    done_.append(text_, read_, std::string::npos);
+    text_ = std::move(done_);
+    done_.clear();
+    read_ = 0;
+  }
+
+ private:
+  std::string& text_;
+  std::string done_;
+  std::size_t read_ = 0;
+};
+
 }  // namespace
 
 void StatementPreparer::PrepareStatement() {
@@ -128,26 +166,34 @@ std::size_t StatementPreparer::ClosingParenthesis(std::size_t open) const {
 }
 
 void StatementPreparer::ReplaceMolarMasses() {
-  std::string& text = io_.ExpressionText;
-  for (std::size_t at = UpperCase(text).find("MW("); at != std::string::npos;
-       at = UpperCase(text).find("MW(")) {
-    const std::size_t open = at + 2;
-    const std::size_t close = ClosingParenthesis(open);
-    const std::string formula = text.substr(open + 1, close - open - 1);
-    statement_.StatementText = formula;
-    statement_.FormulaText = formula;
-    statement_.Kind = EntryKind::Form;
-    int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
-    if (k == 0) {
-      AddMolarMassMemory(formulas_.MolarMass(statement_.FormulaText).mass);
-      k = memories_.MemoryCount();
+  const std::string& text = io_.ExpressionText;
+  RequestRewrite rewrite(io_.ExpressionText);
+  try {
+    // What a request is replaced by cannot begin another: the search goes on after it.
+    for (std::size_t at = FindIgnoringCase(text, "MW(", 0); at != std::string::npos;
+         at = FindIgnoringCase(text, "MW(", rewrite.ReadPosition())) {
+      const std::size_t open = at + 2;
+      const std::size_t close = ClosingParenthesis(open);
+      const std::string formula = text.substr(open + 1, close - open - 1);
+      statement_.StatementText = formula;
+      statement_.FormulaText = formula;
+      statement_.Kind = EntryKind::Form;
+      int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
+      if (k == 0) {
+        AddMolarMassMemory(formulas_.MolarMass(statement_.FormulaText).mass);
+        k = memories_.MemoryCount();
+      }
+      // "M", a blank and the number, padded so that a digit after the request stays apart.
+      const std::size_t length = close - at + 1;
+      rewrite.Replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
+      statement_.Kind = EntryKind::Calc;
+      statement_.LastPreparedMemory = memories_.MemoryCount();
     }
-    // "M", a blank and the number, padded so that a digit after the request stays apart.
-    const std::size_t length = close - at + 1;
-    text.replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
-    statement_.Kind = EntryKind::Calc;
-    statement_.LastPreparedMemory = memories_.MemoryCount();
+  } catch (...) {
+    rewrite.Finish();
+    throw;
   }
+  rewrite.Finish();
 }
 
 void StatementPreparer::ReplacePercentages(bool countAtoms) {
@@ -158,31 +204,41 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
     FormulaParser& formulas;
     ~CountModeReset() { formulas.CountAtomsMode = false; }
   } reset{formulas_};
-  while (true) {
-    if (!countAtoms) {
-      if (UpperCase(text).find("%(") == std::string::npos) return;
-      // "%(", "wt%(" and "WT%(" all become "WT%(".
-      ReplaceAll(text, "%(", "WT%(");
-      ReplaceAll(text, "wtWT%(", "WT%(");
-      ReplaceAll(text, "WTWT%(", "WT%(");
-    }
-    const std::size_t at = countAtoms ? UpperCase(text).find(request) : text.find(request);
-    if (at == std::string::npos) return;
-    const std::size_t open = at + request.size() - 1;
-    const std::size_t close = ClosingParenthesis(open);
-    const std::string argument = text.substr(open + 1, close - open - 1);
-    statement_.StatementText = argument;
-    statement_.FormulaText = argument;
-    statement_.Kind = EntryKind::Form;
-    const int k = PercentRequest(argument, countAtoms);
-    const std::size_t length = close - at + 1;
-    const std::string number = std::to_string(k);
-    text.replace(at, length,
-                 countAtoms ? " M " + number + std::string(length - 5, ' ')
-                            : "M " + number + std::string(length - 4, ' '));
-    if (statement_.Kind != EntryKind::Done) statement_.Kind = EntryKind::Calc;
-    statement_.LastPreparedMemory = memories_.MemoryCount();
+  if (!countAtoms) {
+    if (text.find("%(") == std::string::npos) return;
+    // "%(", "wt%(" and "WT%(" all become "WT%(". Afterwards every "%(" follows a "WT" and no
+    // "WTWT%(" is left, so doing it again before each request would change nothing.
+    ReplaceAll(text, "%(", "WT%(");
+    ReplaceAll(text, "wtWT%(", "WT%(");
+    ReplaceAll(text, "WTWT%(", "WT%(");
   }
+  const auto find = [&](std::size_t from) {
+    return countAtoms ? FindIgnoringCase(text, request, from) : text.find(request, from);
+  };
+  RequestRewrite rewrite(text);
+  try {
+    // What a request is replaced by cannot begin another: the search goes on after it.
+    for (std::size_t at = find(0); at != std::string::npos; at = find(rewrite.ReadPosition())) {
+      const std::size_t open = at + request.size() - 1;
+      const std::size_t close = ClosingParenthesis(open);
+      const std::string argument = text.substr(open + 1, close - open - 1);
+      statement_.StatementText = argument;
+      statement_.FormulaText = argument;
+      statement_.Kind = EntryKind::Form;
+      const int k = PercentRequest(argument, countAtoms);
+      const std::size_t length = close - at + 1;
+      const std::string number = std::to_string(k);
+      rewrite.Replace(at, length,
+                      countAtoms ? " M " + number + std::string(length - 5, ' ')
+                                 : "M " + number + std::string(length - 4, ' '));
+      if (statement_.Kind != EntryKind::Done) statement_.Kind = EntryKind::Calc;
+      statement_.LastPreparedMemory = memories_.MemoryCount();
+    }
+  } catch (...) {
+    rewrite.Finish();
+    throw;
+  }
+  rewrite.Finish();
 }
 
 // The memory holding the percentage asked for, computed and stored when it is new: "El,f" for one
