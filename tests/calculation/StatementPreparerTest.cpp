@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/CalculationFailure.h"
 #include "support/DatabaseFixture.h"
 
 namespace torvane {
@@ -182,6 +183,26 @@ TEST_F(StatementPreparerTest, ReplacedKindsInPercentAndMassRequestsKeepMemoriesP
   const auto [kind, text] = Prepare("1+MOL%(H,H2O)+WT%(O,H2O)");
   EXPECT_EQ(kind, EntryKind::Calc);
   EXPECT_EQ(text, "1+ M 1      +M 2      ");
+}
+
+TEST_F(StatementPreparerTest, RequestsOfOneStatementAreReplacedFromLeftToRight) {
+  // The prefixes settle on "WT%(" (a "wt" before two "WT" stays in the text); the second request
+  // reuses the first one's memory.
+  EXPECT_EQ(Prepare("wtWTWT%(O,H2O)+WTwt%(O,H2O)*%(H,H2O)").second,
+            "wtM 1      +M 1      *M 2      ");
+  EXPECT_EQ(session().memories.Formula(1), "wt%(O,H2O)");
+  EXPECT_EQ(session().memories.Formula(2), "wt%(H,H2O)");
+  // A request inside a request's argument goes with it (the "*" makes the argument no formula).
+  EXPECT_EQ(Prepare("mW(2*MW(H2O))+Mw(H2O)+mol%(H,H2O)").second,
+            "M 2" + std::string(10, ' ') + "+M 3    + M 4      ");
+  EXPECT_EQ(session().memories.Formula(3), "MW(H2O)");
+}
+
+TEST_F(StatementPreparerTest, AnUnclosedRequestLeavesTheRequestsBeforeItReplaced) {
+  session().state.ExpressionText = "MW(H2O)*MW(CO2";
+  EXPECT_THROW(session().preparer.PrepareStatement(), CalculationFailure);
+  EXPECT_EQ(session().state.ExpressionText, "M 1    *MW(CO2");
+  EXPECT_EQ(session().state.ErrorMessage, "unclosed parentheses");
 }
 
 }  // namespace
