@@ -15,6 +15,7 @@ void Memories::AddMemory(double value, std::string_view formula, bool echo) {
   if (memoryCount_ == kMaxMemories + 1) memoryCount_ = 1;
   const auto slot = static_cast<std::size_t>(memoryCount_);
   values_[slot] = value;
+  formulaIndex_.Change(memoryCount_, formulas_[slot], formula);
   formulas_[slot] = formula;
   const std::string text = digits_.FormatSignificant(value);
   ListBox& list = window_.memories();
@@ -35,10 +36,7 @@ void Memories::AddMemory(std::string_view valueText, std::string_view formula, b
 }
 
 int Memories::FindMemoryByFormula(std::string_view text) const {
-  for (int k = std::max(memorySearchStart_, 0); k <= memoryCount_; ++k) {
-    if (formulas_[static_cast<std::size_t>(k)] == text) return k;
-  }
-  return 0;
+  return formulaIndex_.Find(text, std::max(memorySearchStart_, 0), memoryCount_);
 }
 
 void Memories::CopyToClipboard(std::string_view text) {

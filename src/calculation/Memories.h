@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calculation/MemoryFormulaIndex.h"
 #include "calculation/StatementState.h"
 #include "engine/MemoryRegisters.h"
 #include "engine/RunFlags.h"
@@ -59,6 +60,7 @@ class Memories : public MemoryLookup {
   PlatformServices& platform_;
   MemoryRegisters values_{};
   std::array<std::string, kMaxMemories + 1> formulas_;
+  MemoryFormulaIndex formulaIndex_{kMaxMemories};  // the slots of each text of formulas_
   int memoryCount_ = 0;
   int memorySearchStart_ = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "calculation/SignificantDigits.h"
 #include "engine/CalculationFailure.h"
 #include "forms/MemoryMainWindow.h"
@@ -95,6 +98,51 @@ TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {
   EXPECT_EQ(memories.FindMemoryByFormula("MW(CO2)"), 0);
   memories.SetMemorySearchStart(2);
   EXPECT_EQ(memories.FindMemoryByFormula("MW(H2O)"), 3);
+}
+
+TEST_F(MemoriesTest, FindByFormulaAfterWrapAroundAndReset) {
+  for (int i = 1; i <= 1000; ++i)
+    memories.AddMemory(i, "v" + std::to_string(i % 10), false);
+  memories.AddMemory(-1, "v2", false);  // overwrites slot 1, which held v1
+  EXPECT_EQ(memories.FindMemoryByFormula("v2"), 1) << "the new memory, found first";
+  EXPECT_EQ(memories.FindMemoryByFormula("v1"), 0) << "slot 11 lies beyond memory 1";
+  memories.AddMemory(-2, "w", false);
+  memories.SetMemorySearchStart(2);
+  EXPECT_EQ(memories.FindMemoryByFormula("v2"), 0) << "slot 12 lies beyond memory 2";
+  EXPECT_EQ(memories.FindMemoryByFormula("w"), 2);
+  memories.SetMemoryCount(0);  // File/Reset
+  memories.SetMemorySearchStart(0);
+  EXPECT_EQ(memories.FindMemoryByFormula("w"), 0);
+  memories.AddMemory(5, "x", false);
+  EXPECT_EQ(memories.FindMemoryByFormula("x"), 1);
+  memories.SetMemoryCount(20);  // as a rebuilt request leaves it
+  EXPECT_EQ(memories.FindMemoryByFormula("v3"), 3) << "slots past the reset still hold theirs";
+}
+
+// Memories added, wrapped, reset and searched from moving starts are found as a scan of the
+// formulas from the search start up to the count finds them.
+TEST_F(MemoriesTest, FindByFormulaAgreesWithAScan) {
+  const auto scan = [&](const std::string& text) {
+    for (int k = std::max(memories.MemorySearchStart(), 0); k <= memories.MemoryCount(); ++k) {
+      if (memories.Formula(k) == text) return k;
+    }
+    return 0;
+  };
+  std::mt19937 random(3);
+  const std::string formulas[] = {"", "MW(H2O)", "mw(H2O)", "<NA>", "wt%(O,H2O)", "1+1"};
+  for (int step = 0; step < 5000; ++step) {
+    const unsigned action = random() % 100;
+    if (action < 90) {
+      memories.AddMemory(step, formulas[random() % std::size(formulas)], false);
+    } else if (action < 96) {
+      memories.SetMemorySearchStart(static_cast<int>(random() % 1001));
+    } else {
+      memories.SetMemoryCount(static_cast<int>(random() % 1001));
+    }
+    for (const std::string& text : formulas) {
+      ASSERT_EQ(memories.FindMemoryByFormula(text), scan(text)) << text << " at step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -199,10 +199,14 @@ TEST_F(StatementPreparerTest, RequestsOfOneStatementAreReplacedFromLeftToRight) 
 }
 
 TEST_F(StatementPreparerTest, AnUnclosedRequestLeavesTheRequestsBeforeItReplaced) {
-  session().state.ExpressionText = "MW(H2O)*MW(CO2";
-  EXPECT_THROW(session().preparer.PrepareStatement(), CalculationFailure);
-  EXPECT_EQ(session().state.ExpressionText, "M 1    *MW(CO2");
-  EXPECT_EQ(session().state.ErrorMessage, "unclosed parentheses");
+  session().io.ExpressionText = "MW(H2O)*MW(CO2";
+  try {
+    session().preparer.PrepareStatement();
+    ADD_FAILURE() << "an unclosed request fails";
+  } catch (const CalculationFailure& failure) {
+    EXPECT_EQ(failure.Kind(), Fault::UnclosedParentheses);
+  }
+  EXPECT_EQ(session().io.ExpressionText, "M 1    *MW(CO2");
 }
 
 }  // namespace
