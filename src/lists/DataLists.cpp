@@ -63,6 +63,10 @@ std::string DataLists::EntryValue(std::string_view name) {
 }
 
 std::string DataLists::MainRadical(std::string_view name) {
+  // At rest the main file is the current one: the formula reader asks here for every radical.
+  if (ini_.CurrentIniFile() == files_.mainIniFile) {
+    return ini_.ReadIniValue("Constants", "Radicals", name);
+  }
   ScopedIniFile main(ini_, files_.mainIniFile);
   return ini_.ReadIniValue("Constants", "Radicals", name);
 }
