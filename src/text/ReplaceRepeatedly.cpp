@@ -26,6 +26,10 @@ class LeftmostRewrite {
       char c;
       if (!copies_.empty()) {
         std::size_t& read = copies_.back();
+        // Characters that cannot end an occurrence go over at once.
+        const std::size_t end = NextPossibleEndInReplacement(read);
+        done_.append(replacement_, read, end - read);
+        read = end;
         if (read == replacement_.size()) {
           copies_.pop_back();
           continue;
@@ -66,6 +70,15 @@ class LeftmostRewrite {
     done_.append(text_, read_, next - read_);
     read_ = next;
     return read_ < text_.size();
+  }
+
+  // The first position at or after from of a character of the replacement that can end an
+  // occurrence (the replacement's length for none).
+  std::size_t NextPossibleEndInReplacement(std::size_t from) const {
+    for (std::size_t at = from; at < replacement_.size(); ++at) {
+      if (Key(replacement_[at]) == search_.back()) return at;
+    }
+    return replacement_.size();
   }
 
   // The next position of c from the reading position on (the text's length for none), found
