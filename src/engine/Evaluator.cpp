@@ -106,8 +106,7 @@ void Evaluator::RewritePass() {
   for (std::size_t p = 0; p < in.size(); ++p) {
     char c = in[p];
     if (solving && c == '=') {
-      // lhs = rhs is evaluated as ( lhs ) - ( rhs ).
-      out.insert(0, "( ");
+      // lhs = rhs is evaluated as ( lhs ) - ( rhs ); the "( " in front is put there at the end.
       out += " ) - ( ";
       ++openEquations;
       continue;
@@ -147,6 +146,11 @@ void Evaluator::RewritePass() {
     } else {
       out += c;
     }
+  }
+  if (openEquations > 0) {
+    std::string opened;
+    for (int i = 0; i < openEquations; ++i) opened += "( ";
+    out.insert(0, opened);
   }
   for (; openEquations > 0; --openEquations) out += " )";
   in.swap(out);  // both buffers keep their capacity for the next evaluation
