@@ -1,11 +1,15 @@
 #include "forms/ConsolePlatform.h"
 
+#include <string>
+
 namespace torvane {
 
 void ConsolePlatform::ShowMessage(std::string_view text, MessageIcon, std::string_view) {
   ++messagesShown_;
-  std::fwrite(text.data(), 1, text.size(), messages_);
-  std::fputc('\n', messages_);
+  // One write for the message and its line end: stderr is unbuffered.
+  std::string line(text);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), messages_);
   std::fflush(messages_);
 }
 
