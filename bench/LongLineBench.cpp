@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "config/IniFileStore.h"
 #include "support/SessionFixture.h"
 #include "support/ShippedDatabase.h"
 
@@ -57,6 +58,8 @@ void BM_LongLine(benchmark::State& state, const Shape& shape) {
     fixture.platform.messages.clear();
     fixture.window.entryline().SetText(line);
     state.ResumeTiming();
+    // As the program runs a line: one operation, so the files are looked at once.
+    const torvane::IniOperation operation(fixture.session->store);
     const torvane::RunOutcome outcome = fixture.session->driver.RunCalculation();
     if ((outcome.failed || outcome.skippedStatement) != shape.fails) {
       state.SkipWithError("the line did not end as expected");
