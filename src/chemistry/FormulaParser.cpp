@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chemistry/ElementTable.h"
+#include "chemistry/FormulaBuffer.h"
 #include "engine/CalculationFailure.h"
 #include "engine/NumberText.h"
 #include "text/ReplaceAll.h"
@@ -12,6 +13,7 @@ namespace torvane {
 namespace {
 
 constexpr std::string_view kExplicitDot = "(.)";
+constexpr std::string_view kSeparatorText(&FormulaParser::kComponentSeparator, 1);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
@@ -28,15 +30,82 @@ class FlagReset {
   bool& flag_;
 };
 
+// What follows the separator of a component read from text, less the ")1" that closed it.
+std::string RestAfterSeparator(const FormulaBuffer& text) {
+  std::string rest = text.Text();
+  // The rule takes all but the last two characters, or all of a rest shorter than two.
+  if (rest.size() >= 2) rest.resize(rest.size() - 2);
+  return rest;
+}
+
+// The text of the components not yet read. Each component is read as "(" + its text and the
+// rest + ")1", and what follows its separator, less those last two characters, is the rest. The
+// rest stays in one buffer from component to component, so that a formula of many components is
+// not copied for each one.
+class RemainingComponents {
+ public:
+  explicit RemainingComponents(const std::string& formula) : formula_(formula) {}
+
+  bool Empty() const {
+    return started_ ? buffer_.size() == (closingKept_ ? 2 : 0) : formula_.empty();
+  }
+
+  // The rest with "(" before it and ")1" after it, "(.)" replaced by the separator.
+  FormulaBuffer& Next() {
+    const std::size_t untouched = buffer_.UntouchedLength();
+    if (started_ && closingKept_ && untouched >= 2) {
+      // The untouched end is what a replacement of "(.)" left, with the ")1" of the last
+      // component: an occurrence can only lie in what that component put before it, or reach
+      // two characters into it.
+      const std::size_t edited = buffer_.size() - untouched;
+      std::string front = buffer_.TakeFront(edited + std::min<std::size_t>(2, untouched - 2));
+      if (edited > 0) ReplaceAll(front, kExplicitDot, kSeparatorText);
+      buffer_.Insert(0, "(" + front);
+    } else {
+      std::string rest;
+      if (started_) {
+        rest = Text();
+      } else {
+        rest.reserve(formula_.size() + 2);  // room for the ")1"
+        rest = formula_;
+      }
+      ReplaceAll(rest, kExplicitDot, kSeparatorText);
+      rest += ")1";
+      buffer_ = FormulaBuffer(std::move(rest));
+      buffer_.Insert(0, "(");
+    }
+    started_ = true;
+    closingKept_ = false;
+    return buffer_;
+  }
+
+  // separated: the component ended at a separator, and the buffer holds what follows it.
+  void ComponentRead(bool separated) {
+    if (!separated) buffer_ = FormulaBuffer();
+    closingKept_ = separated && buffer_.size() >= 2;
+  }
+
+  std::string Text() const {
+    if (!started_) return formula_;
+    return closingKept_ ? RestAfterSeparator(buffer_) : buffer_.Text();
+  }
+
+ private:
+  const std::string& formula_;  // the whole formula, until the first component is read
+  bool started_ = false;
+  FormulaBuffer buffer_;
+  bool closingKept_ = false;  // the buffer ends with the ")1" of the last component
+};
+
 }  // namespace
 
 MassResult FormulaParser::MolarMass(std::string_view text) {
-  std::string formula(text);
+  const std::string formula(text);
   notAFormula_ = false;
   double multiplier = 1;
   double nextMultiplier = 1;
   double total = 0;
-  PendingSymbol = "  ";
+  SetPendingSymbol(' ', ' ');
   formulaElements_.clear();
   explicitDotSeparator_ = Contains(formula, kExplicitDot);
   std::string_view first(formula);
@@ -44,10 +113,12 @@ MassResult FormulaParser::MolarMass(std::string_view text) {
   first = first.substr(0, first.find(kExplicitDot));
   // A "." may separate hydrate components only when the first component holds at most one.
   dotMayBeSeparator_ = first.find('.') == first.rfind('.');
-  while (!formula.empty() && !notAFormula_) {
-    std::string rest = ParseFormulaComponent(formula, multiplier, nextMultiplier);
-    if (!notAFormula_) total += FormulaMass(formula) * multiplier;
-    formula = std::move(rest);
+  RemainingComponents rest(formula);
+  while (!rest.Empty() && !notAFormula_) {
+    bool separated = false;
+    const std::string encoded = EncodeComponent(rest.Next(), multiplier, nextMultiplier, separated);
+    rest.ComponentRead(separated);
+    if (!notAFormula_) total += FormulaMass(encoded) * multiplier;
     multiplier = nextMultiplier;
   }
   return {RequireFinite(total), !notAFormula_};
@@ -55,16 +126,23 @@ MassResult FormulaParser::MolarMass(std::string_view text) {
 
 std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& multiplier,
                                                  double& nextMultiplier) {
-  std::string result;
-  PendingSymbol = "  ";
+  ReplaceAll(formula, kExplicitDot, kSeparatorText);
+  FormulaBuffer text("(" + formula + ")1");
+  bool separated = false;
+  formula = EncodeComponent(text, multiplier, nextMultiplier, separated);
+  return separated ? RestAfterSeparator(text) : "";
+}
+
+std::string FormulaParser::EncodeComponent(FormulaBuffer& formula, double& multiplier,
+                                           double& nextMultiplier, bool& separated) {
+  std::string encoded;
+  SetPendingSymbol(' ', ' ');
   pendingNumber_ = 0;
   radicalExpansions_ = 0;
-  ReplaceAll(formula, kExplicitDot, std::string_view(&kComponentSeparator, 1));
+  separated = false;
   bool inNumber = false;
   lastCountIndex_ = 1;
-  countTexts_[0] = "1";
-  // The whole component is a group with count 1.
-  formula = "(" + formula + ")1";
+  if (countTexts_[0] != "1") countTexts_[0] = "1";
   // Positions are 1-based as the encoding rules count them: character i is formula[i - 1].
   for (int i = 1; i <= static_cast<int>(formula.size()); ++i) {
     const char c = formula[static_cast<std::size_t>(i - 1)];
@@ -73,12 +151,12 @@ std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& m
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
         InsertUnitCount(formula, i);
-        PendingSymbol.assign({c, ' '});
+        SetPendingSymbol(c, ' ');
       }
     } else if (c >= 'a' && c <= 'z') {
       // Only two letters are held: a further lower-case letter replaces the second.
       inNumber = false;
-      formula.erase(at, 1);
+      formula.Erase(at);
       --i;
       PendingSymbol[1] = c;
     } else if (IsDigit(c) || c == '.') {
@@ -87,54 +165,55 @@ std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& m
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
         InsertUnitCount(formula, i);
-        formula[static_cast<std::size_t>(i - 1)] = kOpenMarker;
+        formula.Set(static_cast<std::size_t>(i - 1), kOpenMarker);
       }
     } else if (c == ')') {
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
         InsertUnitCount(formula, i);
-        formula[static_cast<std::size_t>(i - 1)] = kCloseMarker;
+        formula.Set(static_cast<std::size_t>(i - 1), kCloseMarker);
         const auto next = static_cast<std::size_t>(i);
         if (next >= formula.size() || !IsDigit(formula[next])) {
-          formula.insert(next, 1, '\0');  // the group's count is 1
+          formula.Insert(next, std::string_view("\0", 1));  // the group's count is 1
           ++i;
         }
       }
     } else if (c == '+' || c == kComponentSeparator) {
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
-        const auto after = static_cast<std::size_t>(i);
-        // The rest of the text, without the ")1" that closes the component.
-        result = formula.substr(after, formula.size() - after - 2);
-        formula.resize(after - 1);
-        formula += kCloseMarker;
-        formula += '\x01';
-        i += 2;
+        // The component ends here; the text after the separator stays in the buffer.
+        encoded = formula.TakeFront(static_cast<std::size_t>(i - 1));
+        formula.Erase(0);
+        encoded += kCloseMarker;
+        encoded += '\x01';
+        separated = true;
+        break;
       }
     } else if (c == ' ') {
       inNumber = false;
       if (ResolvePendingSymbol(formula, i) >= 0) {
-        formula.erase(static_cast<std::size_t>(i - 1), 1);
+        formula.Erase(static_cast<std::size_t>(i - 1));
         --i;
       }
     } else {
       // A character that cannot stand in a formula: the text is an expression.
       inNumber = false;
-      formula = "()";
+      formula = FormulaBuffer("()");
       i = 2;
       notAFormula_ = true;
     }
   }
+  if (!separated) encoded = formula.TakeFront(formula.size());
   // A number at the start of the component multiplies all of it.
-  if (formula.size() >= 2 && Code(formula[1]) <= static_cast<unsigned>(kCountIndexLimit)) {
-    multiplier *= CountValue(Code(formula[1]));
-    formula[1] = '\0';
+  if (encoded.size() >= 2 && Code(encoded[1]) <= static_cast<unsigned>(kCountIndexLimit)) {
+    multiplier *= CountValue(Code(encoded[1]));
+    encoded[1] = '\0';
   }
   nextMultiplier = 1;
-  return result;
+  return encoded;
 }
 
-void FormulaParser::ApplyNumberRule(std::string& formula, int& i, char c, bool& inNumber) {
+void FormulaParser::ApplyNumberRule(FormulaBuffer& formula, int& i, char c, bool& inNumber) {
   // A hydrate dot after a symbol, or after a number that does not begin with 0, separates
   // components (CuSO4.5H2O); otherwise it is a decimal point (Fe0.95O).
   if (c == '.' && dotMayBeSeparator_ && !explicitDotSeparator_ &&
@@ -143,25 +222,31 @@ void FormulaParser::ApplyNumberRule(std::string& formula, int& i, char c, bool& 
     c = kComponentSeparator;
   }
   if (c == kComponentSeparator) {
-    formula[static_cast<std::size_t>(i - 1)] = c;
+    formula.Set(static_cast<std::size_t>(i - 1), c);
     --i;  // read the same position again, as a separator
     return;
   }
   if (ResolvePendingSymbol(formula, i) < 0) return;
   if (inNumber) {
-    formula.erase(static_cast<std::size_t>(i - 1), 1);  // the digit joins the number begun
+    formula.Erase(static_cast<std::size_t>(i - 1));  // the digit joins the number begun
     --i;
   } else {
     NextCountIndex();
   }
   inNumber = true;
   countTexts_[static_cast<std::size_t>(lastCountIndex_)] += c;
-  formula[static_cast<std::size_t>(i - 1)] = static_cast<char>(lastCountIndex_);
+  formula.Set(static_cast<std::size_t>(i - 1), static_cast<char>(lastCountIndex_));
 }
 
 void FormulaParser::InsertUnitCount(std::string& formula, int& position) {
+  FormulaBuffer text(formula);
+  InsertUnitCount(text, position);
+  formula = text.Text();
+}
+
+void FormulaParser::InsertUnitCount(FormulaBuffer& formula, int& position) {
   if (position > 2 && formula[static_cast<std::size_t>(position - 3)] == kElementMarker) {
-    formula.insert(static_cast<std::size_t>(position - 1), 1, '\x01');
+    formula.Insert(static_cast<std::size_t>(position - 1), "\x01");
     ++position;
   }
 }
@@ -172,6 +257,12 @@ double FormulaParser::CountValue(unsigned index) const {
   if (text.empty()) return 0;
   if (text.size() == 1 && IsDigit(text[0])) return text[0] - '0';
   return NumberAtStart(text);
+}
+
+void FormulaParser::SetPendingSymbol(char first, char second) {
+  if (PendingSymbol.size() != 2) PendingSymbol.resize(2);
+  PendingSymbol[0] = first;
+  PendingSymbol[1] = second;
 }
 
 int FormulaParser::NextCountIndex() {

@@ -12,9 +12,11 @@
 #include <string_view>
 
 #include "chemistry/ElementTable.h"
+#include "chemistry/RadicalNameIndex.h"
 
 namespace torvane {
 
+class FormulaBuffer;
 class RadicalDefinitions;
 struct Options;
 
@@ -66,13 +68,21 @@ class FormulaParser {
   const std::string& FormulaElements() const { return formulaElements_; }
 
  private:
-  void ApplyNumberRule(std::string& formula, int& i, char c, bool& inNumber);
+  // The work of the operations above on the text being encoded, which is edited only near the
+  // reading position. The component ends at a separator (separated; the text after it then
+  // stays in formula) or with the text.
+  std::string EncodeComponent(FormulaBuffer& formula, double& multiplier, double& nextMultiplier,
+                              bool& separated);
+  void InsertUnitCount(FormulaBuffer& formula, int& position);
+  int ResolvePendingSymbol(FormulaBuffer& formula, int& position);
+  void ApplyNumberRule(FormulaBuffer& formula, int& i, char c, bool& inNumber);
   int NextCountIndex();
+  // PendingSymbol = two blanks (no symbol) or c and a blank, without a string assignment when it
+  // already holds two characters: the reader does this for almost every character.
+  void SetPendingSymbol(char first, char second);
   // The number at the start of count text index (0 for an empty text).
   double CountValue(unsigned index) const;
-  bool ExpandRadical(std::string& formula, int& position);
-  // Whether some name in keys begins with the pending symbol without its blanks.
-  bool SomeRadicalBegins(const std::string& keys);
+  bool ExpandRadical(FormulaBuffer& formula, int& position);
   double ElementLevel(int z) const;
   // The molar mass counting only the atoms of symbol.
   MassResult PartOf(std::string_view symbol, std::string_view formula);
@@ -92,12 +102,7 @@ class FormulaParser {
   int selectedElement_ = 0;
   int radicalExpansions_ = 0;  // in the component being read; bounds self-referring radicals
 
-  // Per pending symbol, whether a radical name begins with it, while the names stay the same.
-  static constexpr signed char kPrefixUnknown = 0;
-  static constexpr signed char kPrefixBeginsNone = 1;
-  static constexpr signed char kPrefixBegins = 2;
-  std::string radicalKeysSeen_;
-  std::array<signed char, ElementTable::kSymbolSlots> radicalPrefixMemo_{};
+  RadicalNameIndex radicalNames_;  // of the radical keys last used
 };
 
 }  // namespace torvane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chemistry/ElementTable.h"
+#include "chemistry/FormulaBuffer.h"
 #include "chemistry/FormulaParser.h"
 #include "chemistry/RadicalDefinitions.h"
 #include "config/Options.h"
@@ -14,7 +15,6 @@
 namespace torvane {
 namespace {
 
-constexpr std::string_view kNoSymbol = "  ";
 // A lone E, e, M or m that is no element symbol: the text is an expression, not a formula.
 constexpr std::string_view kLoneLetters = " E e M m ";
 constexpr int kHighestEncodableElement = 255;
@@ -27,34 +27,16 @@ std::string WithoutBlanks(std::string_view text) {
   return result;
 }
 
-// Position of the separator that begins the first occurrence of separator + text in keys. The
-// search runs on text: a separator stands before every name, so a search on it would stop at each.
-std::size_t FindAfterSeparator(std::string_view keys, std::string_view text) {
-  for (std::size_t at = keys.find(text, 1); at != std::string_view::npos;
-       at = keys.find(text, at + 1)) {
-    if (keys[at - 1] == kListSeparator) return at - 1;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
-bool FormulaParser::SomeRadicalBegins(const std::string& keys) {
-  if (keys != radicalKeysSeen_) {
-    radicalKeysSeen_ = keys;
-    radicalPrefixMemo_.fill(kPrefixUnknown);
-  }
-  const int slot = ElementTable::SymbolSlot(PendingSymbol);
-  if (slot < 0) return FindAfterSeparator(keys, WithoutBlanks(PendingSymbol)) != std::string::npos;
-  signed char& memo = radicalPrefixMemo_[static_cast<std::size_t>(slot)];
-  if (memo == kPrefixUnknown) {
-    const bool begins = FindAfterSeparator(keys, WithoutBlanks(PendingSymbol)) != std::string::npos;
-    memo = begins ? kPrefixBegins : kPrefixBeginsNone;
-  }
-  return memo == kPrefixBegins;
+int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
+  FormulaBuffer text(formula);
+  const int result = ResolvePendingSymbol(text, position);
+  formula = text.Text();
+  return result;
 }
 
-int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
+int FormulaParser::ResolvePendingSymbol(FormulaBuffer& formula, int& position) {
   // Asked at almost every character, mostly with nothing pending.
   if (PendingSymbol.size() == 2 && PendingSymbol[0] == ' ' && PendingSymbol[1] == ' ') return 0;
   pendingNumber_ = elements_.ElementNumber(PendingSymbol);
@@ -66,7 +48,7 @@ int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
   NextCountIndex();  // every symbol that gets this far takes one count index, used or not
   if (kLoneLetters.find(PendingSymbol) != std::string_view::npos) {
     notAFormula_ = true;
-    if (position >= 2) formula[static_cast<std::size_t>(position - 2)] = kLoneLetterMarker;
+    if (position >= 2) formula.Set(static_cast<std::size_t>(position - 2), kLoneLetterMarker);
   } else if (pendingNumber_ == 0) {
     // A symbol that begins with a blank had a lower-case letter without its capital.
     if (PendingSymbol < "A") Raise(Fault::CapitalizationRequired);
@@ -77,36 +59,36 @@ int FormulaParser::ResolvePendingSymbol(std::string& formula, int& position) {
     }
     // The upper-case letter before position becomes the element marker and the atomic number.
     const auto letter = static_cast<std::size_t>(position - 2);
-    formula.replace(letter, 1, {kElementMarker, static_cast<char>(pendingNumber_)});
+    const char encoded[] = {kElementMarker, static_cast<char>(pendingNumber_)};
+    formula.Replace(letter, 1, std::string_view(encoded, 2));
     ++position;
     if (formulaElements_.find(PendingSymbol) == std::string::npos) formulaElements_ += PendingSymbol;
   }
-  PendingSymbol = kNoSymbol;
+  SetPendingSymbol(' ', ' ');
   return result;
 }
 
 // Replaces the pending symbol and the characters after it that make up the shortest radical name
 // by "(" + the radical's formula + ")". Main-file radicals win over elements while the option is
 // on; contributed radicals are used only for symbols that are no element.
-bool FormulaParser::ExpandRadical(std::string& formula, int& position) {
-  const std::string& keys = radicals_.RadicalKeys();
-  if (!SomeRadicalBegins(keys)) return false;  // most symbols begin no name
-  const std::string_view rest =
-      std::string_view(formula).substr(static_cast<std::size_t>(position - 1));
+bool FormulaParser::ExpandRadical(FormulaBuffer& formula, int& position) {
+  radicalNames_.Use(radicals_.RadicalKeys());
   std::string name = WithoutBlanks(PendingSymbol);
+  if (!radicalNames_.SomeNameBegins(name)) return false;  // most symbols begin no name
+  // The text from the current character on.
+  const auto restStart = static_cast<std::size_t>(position - 1);
+  const std::size_t restLength = formula.size() - restStart;
   std::size_t found = std::string::npos;
   std::size_t matched = 0;
   // Shortest name first; once the text read so far begins no name, no longer one can match.
-  for (std::size_t i = 0; FindAfterSeparator(keys, name) != std::string::npos; ++i) {
-    name += kListSeparator;
-    found = FindAfterSeparator(keys, name);
-    name.pop_back();
+  for (std::size_t i = 0; radicalNames_.SomeNameBegins(name); ++i) {
+    found = radicalNames_.NamePosition(name);
     if (found != std::string::npos) {
       matched = i;
       break;
     }
-    if (i == rest.size()) break;
-    name += rest[i];
+    if (i == restLength) break;
+    name += formula[restStart + i];
   }
   if (found == std::string::npos) return false;
 
@@ -129,9 +111,9 @@ bool FormulaParser::ExpandRadical(std::string& formula, int& position) {
   }
   pendingNumber_ = -1;
   const auto letter = static_cast<std::size_t>(std::max(position - 2, 0));
-  formula = formula.substr(0, letter) + "(" + value + ")" +
-            formula.substr(std::min(formula.size(), static_cast<std::size_t>(position - 1) + matched));
-  PendingSymbol = kNoSymbol;
+  const std::size_t end = std::min(formula.size(), restStart + matched);
+  formula.Replace(letter, end - letter, "(" + value + ")");
+  SetPendingSymbol(' ', ' ');
   position -= 2;
   return true;
 }

@@ -336,5 +336,52 @@ TEST_F(FormulaParserTest, HostileTextEndsInAResultOrAFailure) {
   }
 }
 
+TEST_F(FormulaParserTest, AComponentThatIsACalculationEndsTheReading) {
+  const struct {
+    const char* text;
+    double mass;
+  } cases[] = {
+      // The lone E makes the second component a calculation; the third is never read.
+      {"H2O+E+NaCl", kWater},
+      {"H2O+NaCl+E+KCl+CO2", kWater + 58.5},
+      // A character that cannot stand in a formula drops the rest.
+      {"H2O+2*3+NaCl", kWater},
+  };
+  for (const auto& c : cases) {
+    const MassResult result = parser().MolarMass(c.text);
+    ExpectMass(result.mass, c.mass, c.text);
+    EXPECT_FALSE(result.isFormula) << c.text;
+  }
+}
+
+// A radical's formula may hold a "+" or "(.)": the component then ends inside it, and the rest of
+// the formula follows what is left of the radical's text.
+TEST(FormulaParserRadicals, ComponentsThatEndInsideARadical) {
+  SessionFixture fixture(std::string(testing_support::kSmallAtomicWeights) +
+                         "[Constants-Radicals]\n"
+                         "Aq=H2O+H2O|two waters\n"
+                         "Hz=H+NaCl(.)5H2O|a hydrogen, a salt and five waters\n");
+  FormulaParser& parser = fixture.session->formulas;
+  const double water = 2 * 1.008 + 15.999;
+  const double salt = 22.990 + 35.45;
+  const double hz = 1.008 + salt + 5 * water;
+  const struct {
+    const char* formula;
+    double mass;
+  } cases[] = {
+      {"Aq", 2 * water},
+      {"Aq+Aq", 4 * water},
+      // "(.)" is a separator once it stands in the rest, after the radical's "+".
+      {"Hz", hz},
+      {"Hz+NaCl+Aq", hz + salt + 2 * water},
+      {"NaCl+Hz+NaCl", salt + hz + salt},
+  };
+  for (const auto& c : cases) {
+    const MassResult result = parser.MolarMass(c.formula);
+    EXPECT_NEAR(result.mass, c.mass, 1e-9) << c.formula;
+    EXPECT_TRUE(result.isFormula) << c.formula;
+  }
+}
+
 }  // namespace
 }  // namespace torvane
