@@ -5,6 +5,8 @@ set -euo pipefail
 
 TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libcpp-httplib-dev wrk)
+# The browser test of the web version (e2e/), installed by CI; its npm package comes from npm ci.
+TORVANE_E2E_PACKAGES=(chromium fonts-dejavu-core)
 
 torvane_install_missing_packages() {
   local missing=()
