@@ -90,12 +90,20 @@ function oneShotMemories(entry) {
   });
 }
 
+// Clicks a button that sends a form and waits for the answer page (an answer page's URL is the
+// same as the one before it, so the URL alone cannot tell).
+async function send(button) {
+  await Promise.all([
+    page.waitForEvent('framenavigated', (frame) => frame === page.mainFrame()),
+    button.click(),
+  ]);
+  await page.waitForLoadState('load');
+  assert.equal(page.url(), `${base}/calc`);
+}
+
 async function calculate(entry) {
   await page.locator('#CALC').fill(entry);
-  await Promise.all([
-    page.waitForURL(`${base}/calc`),
-    page.getByRole('button', { name: 'Calculate' }).click(),
-  ]);
+  await send(page.getByRole('button', { name: 'Calculate' }));
 }
 
 test('a constant or a help example picked in the frame goes into the entry line', async () => {
@@ -175,10 +183,7 @@ const contributor = { user: 'e2e.tester@example.org', name: 'E2E Tester', pass: 
 async function contribute(fields, action) {
   await page.goto(`${base}/web/contribute.htm`);
   for (const [id, value] of Object.entries(fields)) await page.locator(`#${id}`).fill(value);
-  await Promise.all([
-    page.waitForURL(`${base}/calc`),
-    page.getByRole('button', { name: action }).click(),
-  ]);
+  await send(page.getByRole('button', { name: action }));
   return (await page.locator('#status').textContent()).trim();
 }
 
