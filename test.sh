@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine (missing Debian packages only), builds, and runs the whole test suite:
 # once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Exits non-zero on any failure. TORVANE_SKIP_SANITIZE=1 skips the sanitizer pass.
+# The browser test (label e2e) runs in the normal build only. Exits non-zero on any failure.
+# TORVANE_SKIP_SANITIZE=1 skips the sanitizer pass.
 set -euo pipefail
 TORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$TORVANE_ROOT/scripts/setup.sh"
@@ -16,6 +17,7 @@ if [ "${TORVANE_SKIP_SANITIZE:-0}" != "1" ]; then
   torvane_build "$TORVANE_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_SANITIZE=ON \
     -DTORVANE_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$TORVANE_ROOT/build-sanitize" --output-on-failure --parallel "$jobs"
+    ctest --test-dir "$TORVANE_ROOT/build-sanitize" --output-on-failure --parallel "$jobs" \
+    --label-exclude e2e
 fi
 echo "All tests passed."

@@ -6,8 +6,9 @@ their stdout, stderr or exit status differ, byte for byte.
 
 Each binary needs its TORVANE.INI beside it. Lines mix chains of MW, WT%, MOL%, constants,
 memories, radicals, parentheses and formulas typed alone, short and up to 60 KB, with errors too;
-about one run in ten sends several lines through the terminal mode, so memories carry over (and
-wrap past 1000). A line that differs is kept in mismatch_SEED_INDEX.txt.
+with --terminal, about one run in ten sends several lines through the terminal mode, so memories
+carry over (and wrap past 1000); only for builds whose torvane reads standard input when started
+without a calculation (later builds serve the request link instead). A line that differs is kept in mismatch_SEED_INDEX.txt.
 """
 import argparse
 import random
@@ -125,6 +126,7 @@ def main():
     parser.add_argument('new')
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--lines', type=int, default=1000)
+    parser.add_argument('--terminal', action='store_true')
     args = parser.parse_args()
     rng = random.Random(args.seed)
     mismatches = 0
@@ -134,7 +136,7 @@ def main():
                   rng.randint(120, 4000) if k < 0.85 else rng.randint(4000, 60000))
         maker = LineMaker(rng, clean=rng.random() < 0.7)
         text = maker.repeated(target) if rng.random() < 0.3 else maker.mixed(target)
-        if rng.random() < 0.1:
+        if rng.random() < 0.1 and args.terminal:
             lines = [maker.mixed(rng.randint(1, 3000)) for _ in range(rng.randint(2, 8))] + [text]
             data = ('\n'.join(lines) + '\n').encode()
             old, new = run(args.old, lines=data), run(args.new, lines=data)

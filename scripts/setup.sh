@@ -8,6 +8,8 @@ TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev lib
 # The desktop window (Qt 6 Widgets, with Qt Test for its suites), the fonts its screenshots are
 # drawn with, and the virtual display of its start-up benchmark.
 TORVANE_PACKAGES+=(qt6-base-dev fonts-dejavu-core xvfb xauth)
+# The browser test of the web version (e2e/), installed by CI; its npm package comes from npm ci.
+TORVANE_E2E_PACKAGES=(chromium fonts-dejavu-core)
 
 torvane_install_missing_packages() {
   local missing=()
