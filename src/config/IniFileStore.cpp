@@ -144,7 +144,8 @@ bool IniFileStore::Update(const std::string& path,
   IniDocument document = current.document;
   if (!change(document)) return false;
   std::string content = document.Serialize();
-  if (current.identity.exists && content == current.document.Serialize()) return true;
+  // Nothing to write: also no empty file made by a deletion from a file that is not there.
+  if (content == current.document.Serialize()) return true;
   const mode_t mode = current.identity.exists ? current.identity.mode : kNewFileMode;
   const std::string target = ResolvedTarget(path);
   struct stat written;

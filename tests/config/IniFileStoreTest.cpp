@@ -108,6 +108,21 @@ TEST_F(IniFileStoreTest, MissingFileReadsEmptyAndUpdateCreatesIt) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"new.ini"});
 }
 
+// Only writing a key creates the file: deleting from a file that is not there changes nothing.
+TEST_F(IniFileStoreTest, DeletingFromAMissingFileMakesNoFile) {
+  const std::string path = PathOf("missing.ini");
+  EXPECT_TRUE(store_.Update(path, [](IniDocument& d) {
+    d.DeleteKey("s", "k");
+    return true;
+  }));
+  EXPECT_TRUE(store_.Update(path, [](IniDocument& d) {
+    d.DeleteSection("s");
+    return true;
+  }));
+  EXPECT_TRUE(FolderEntries().empty());
+  EXPECT_EQ(store_.Load(path).Serialize(), "");
+}
+
 TEST_F(IniFileStoreTest, UpdateRewritesOnlyTheChangedLineAndKeepsPermissions) {
   const std::string path = PathOf("data.ini");
   WriteFile(path, "; top\r\n[s]\r\nk = 1\r\n\r\n[t]\r\nx=2");
