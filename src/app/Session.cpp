@@ -89,6 +89,9 @@ std::string Session::DatabaseProblem() const {
 
 bool Session::Form_Load(std::string_view argumentText) {
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
+  // What a writer killed in the middle of a write left beside the database files.
+  IniFileStore::RemoveStaleTemporaries(
+      {files.mainIniFile, files.contributedIniFile, files.passwordIniFile, files.editorCopyFile});
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.
   if (const std::string problem = DatabaseProblem(); !problem.empty()) {

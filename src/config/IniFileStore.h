@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "config/FileChangeWatch.h"
 #include "config/IniDocument.h"
@@ -27,6 +28,11 @@ class IniFileStore {
   // Returns false when change returns false, the current file cannot be read, or writing fails;
   // the file is then untouched and no temporary file is left behind.
   bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
+
+  // Removes what writers killed in the middle of an Update left beside these files: temporary
+  // files of the Update's own naming made by a process that has ended, or untouched for more
+  // than a few seconds. A live writer's temporary is never removed.
+  static void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
  private:
   struct Identity {
