@@ -4,10 +4,9 @@
 #include "app/Session.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "app/CommandLineMode.h"
+#include "config/DatabaseFileProblem.h"
 #include "config/Version.h"
 #include "engine/NumberText.h"
 #include "engine/SupportRoutines.h"
@@ -76,15 +75,7 @@ void Session::LoadConfiguration() {
 }
 
 std::string Session::DatabaseProblem() const {
-  if (elements.Count() > 0) return "";
-  std::error_code error;
-  const bool present = std::filesystem::file_size(files.mainIniFile, error) > 0 && !error;
-  if (!present) {
-    return "TORVANE.INI not found in " + files.programDirectory +
-           ": no atomic weights or constants";
-  }
-  return "TORVANE.INI in " + files.programDirectory +
-         " has no [AtomicWeights] section: formulas cannot be calculated";
+  return DatabaseFileProblem(files, elements.Count() > 0);
 }
 
 bool Session::Form_Load(std::string_view argumentText) {
