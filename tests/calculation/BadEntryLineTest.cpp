@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -73,6 +74,9 @@ struct BadLine {
 std::string CaseName(const testing::TestParamInfo<BadLine>& info) {
   return info.param.name;
 }
+
+// Names the case in test lists and failures (its text may be a megabyte of bytes).
+void PrintTo(const BadLine& c, std::ostream* out) { *out << c.name; }
 
 class BadEntryLine : public testing::TestWithParam<BadLine> {};
 

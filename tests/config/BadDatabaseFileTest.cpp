@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -101,6 +102,9 @@ const std::string kNoWeights =
 std::string CaseName(const testing::TestParamInfo<BadFile>& info) {
   return info.param.name;
 }
+
+// Names the case in test lists and failures (its text may be a megabyte of bytes).
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 
 class BadDatabaseFile : public testing::TestWithParam<BadFile> {};
 
