@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EvaluationIO io;
   io.Mode = input.ConsumeBool() ? EvaluationMode::Solve : EvaluationMode::Direct;
   TraceSettings trace;
-  trace.TraceOn = input.ConsumeBool();
+  trace.TraceOn = input.ConsumeIntegralInRange(0, 7) == 7;  // slow: one input in eight
   trace.Trace = &sink;
   io.XValue = FiniteX(input);
   io.SimplexStep = input.ConsumeBool() ? 1 : 0;
