@@ -4,10 +4,9 @@
 #include "app/Session.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "app/CommandLineMode.h"
+#include "config/DatabaseFileProblem.h"
 #include "config/Version.h"
 #include "engine/NumberText.h"
 #include "engine/SupportRoutines.h"
@@ -82,20 +81,15 @@ void Session::LoadConfiguration() {
 }
 
 std::string Session::DatabaseProblem() const {
-  if (elements.Count() > 0) return "";
-  std::error_code error;
-  const bool present = std::filesystem::file_size(files.mainIniFile, error) > 0 && !error;
-  if (!present) {
-    return "TORVANE.INI not found in " + files.programDirectory +
-           ": no atomic weights or constants";
-  }
-  return "TORVANE.INI in " + files.programDirectory +
-         " has no [AtomicWeights] section: formulas cannot be calculated";
+  return DatabaseFileProblem(files, elements.Count() > 0);
 }
 
 bool Session::Form_Load(std::string_view argumentText) {
   const IniOperation operation(store);  // the start, a one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
+  // What a writer killed in the middle of a write left beside the database files.
+  IniFileStore::RemoveStaleTemporaries(
+      {files.mainIniFile, files.contributedIniFile, files.passwordIniFile, files.editorCopyFile});
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.
   if (const std::string problem = DatabaseProblem(); !problem.empty()) {

@@ -1,6 +1,8 @@
 #include "config/IniFileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,11 +77,55 @@ void SyncFolder(const std::string& path) {
   ::close(fd);
 }
 
+// The temporary files of a rewrite are named after their file and the writing process:
+// TARGET.tmp-PID-XXXXXX, so that a start can tell a dead writer's leftovers from a live one's.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+// A leftover older than this is stale whatever process made it (its number may have been
+// reused, or it was made in another process namespace); a rewrite takes milliseconds.
+constexpr time_t kStaleSeconds = 10;
+
+std::string TemporaryPattern(const std::string& target) {
+  return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+// The process number in a temporary's name after its mark ("123-AbCdEf"), 0 when there is none
+// (names of an older form).
+pid_t WriterOf(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 9 || rest.size() != dash + 7) return 0;
+  pid_t pid = 0;
+  for (const char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool ProcessIsGone(pid_t pid) {
+  return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A leftover temporary of the file called base in folder: a name base.tmp-... that a dead
+// process made, or that nobody has touched for a while.
+bool IsStaleTemporary(int folder, std::string_view entry, std::string_view base, time_t now) {
+  if (entry.size() <= base.size() + kTemporaryMark.size() || !entry.starts_with(base) ||
+      entry.substr(base.size(), kTemporaryMark.size()) != kTemporaryMark) {
+    return false;
+  }
+  struct stat info;
+  const std::string name(entry);
+  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  return ProcessIsGone(WriterOf(entry.substr(base.size() + kTemporaryMark.size()))) ||
+         now - info.st_mtim.tv_sec > kStaleSeconds;
+}
+
 // Writes the complete new file beside target and renames it over target; fills in the written
 // file's stat data.
 bool ReplaceFile(const std::string& target, std::string_view content, mode_t mode,
                  struct stat& written) {
-  std::string name = target + ".tmp-XXXXXX";
+  std::string name = TemporaryPattern(target);
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0 &&
@@ -134,6 +181,34 @@ void IniFileStore::BeginOperation() {
 
 void IniFileStore::EndOperation() {
   if (operationDepth_ > 0) --operationDepth_;
+}
+
+void IniFileStore::RemoveStaleTemporaries(const std::vector<std::string>& paths) {
+  // The files written are the targets of symbolic links: their folders hold the temporaries.
+  std::vector<std::pair<std::string, std::string>> files;  // folder, name
+  for (const std::string& path : paths) {
+    const std::string target = ResolvedTarget(path);
+    files.emplace_back(FolderOf(target), target.substr(target.rfind('/') + 1));
+  }
+  std::sort(files.begin(), files.end());
+  const time_t now = ::time(nullptr);
+  for (auto first = files.begin(); first != files.end();) {
+    const auto last = std::find_if(first, files.end(),
+                                   [&](const auto& file) { return file.first != first->first; });
+    if (DIR* listing = ::opendir(first->first.c_str())) {
+      const int folder = ::dirfd(listing);
+      while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (std::any_of(first, last, [&](const auto& file) {
+              return IsStaleTemporary(folder, name, file.second, now);
+            })) {
+          ::unlinkat(folder, entry->d_name, 0);
+        }
+      }
+      ::closedir(listing);
+    }
+    first = last;
+  }
 }
 
 bool IniFileStore::Identity::SameFile(const Identity& other) const {
@@ -211,7 +286,8 @@ bool IniFileStore::Update(const std::string& path,
   IniDocument document = current.document;
   if (!change(document)) return false;
   std::string content = document.Serialize();
-  if (current.identity.exists && content == current.document.Serialize()) return true;
+  // Nothing to write: also no empty file made by a deletion from a file that is not there.
+  if (content == current.document.Serialize()) return true;
   const mode_t mode = current.identity.exists ? current.identity.mode : kNewFileMode;
   const std::string target = ResolvedTarget(path);
   struct stat written;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "config/IniDocument.h"
 
@@ -59,6 +60,10 @@ class IniFileStore {
     std::uint64_t fileReads = 0;       // whole files read and parsed
   };
   const Activity& DiskActivity() const { return activity_; }
+  // Removes what writers killed in the middle of an Update left beside these files: temporary
+  // files of the Update's own naming made by a process that has ended, or untouched for more
+  // than a few seconds. A live writer's temporary is never removed.
+  static void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
  private:
   struct Identity {

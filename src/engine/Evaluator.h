@@ -32,6 +32,14 @@ class Evaluator {
   double FirstValue() const { return valueStack_[1]; }
   void SetFirstValue(double value) { valueStack_[1] = value; }
 
+  // Forgets what earlier evaluations left on the stacks, as in a freshly started program.
+  void ClearStacks() {
+    valueStack_.fill(0);
+    operatorStack_.fill(0);
+    valueTop_ = 0;
+    operatorTop_ = 0;
+  }
+
  private:
   void Prepare();
   void RewritePass();

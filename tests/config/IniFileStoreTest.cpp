@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,66 @@ TEST_F(IniFileStoreTest, MissingFileReadsEmptyAndUpdateCreatesIt) {
   EXPECT_EQ(StatOf(path).st_mode & 07777, 0644u);
   EXPECT_EQ(ValueOf(path), "v");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"new.ini"});
+}
+
+// Only writing a key creates the file: deleting from a file that is not there changes nothing.
+TEST_F(IniFileStoreTest, DeletingFromAMissingFileMakesNoFile) {
+  const std::string path = PathOf("missing.ini");
+  EXPECT_TRUE(store_.Update(path, [](IniDocument& d) {
+    d.DeleteKey("s", "k");
+    return true;
+  }));
+  EXPECT_TRUE(store_.Update(path, [](IniDocument& d) {
+    d.DeleteSection("s");
+    return true;
+  }));
+  EXPECT_TRUE(FolderEntries().empty());
+  EXPECT_EQ(store_.Load(path).Serialize(), "");
+}
+
+// A process that has ended (and been reaped): its number names no process any more.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Temporaries of a writer killed in the middle of a write go at the next start; those of a
+// live writer stay, unless nobody has touched them for more than a few seconds.
+TEST_F(IniFileStoreTest, StaleTemporariesOfTheFilesGoAtAStart) {
+  const std::string path = PathOf("TORVANE.INI");
+  WriteFile(path, "[s]\nk=1\n");
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getppid());
+  const timespec longAgo = {::time(nullptr) - 60, 0};
+  const struct {
+    std::string name;
+    bool old;
+    bool stays;
+  } entries[] = {
+      {"TORVANE.INI.tmp-" + dead + "-AbC123", false, false},  // its writer has ended
+      {"TORVANE.INI.tmp-" + alive + "-AbC123", false, true},  // a writer at work
+      {"TORVANE.INI.tmp-" + alive + "-XyZ789", true, false},  // untouched for a minute
+      {"TORVANE.INI.tmp-AbC123", false, true},                // no writer named, recent
+      {"TORVANE.INI.tmp-XyZ789", true, false},                // no writer named, old
+      {"OTHER.INI.tmp-" + dead + "-AbC123", true, true},      // not one of the files
+      {"TORVANE.INI.bak", true, true},
+      {"TORVANE.INI", false, true},
+  };
+  for (const auto& entry : entries) {
+    if (entry.name != "TORVANE.INI") WriteFile(PathOf(entry.name), "[s]\nk=");
+    if (entry.old) SetModified(PathOf(entry.name), longAgo);
+  }
+  std::filesystem::create_directory(PathOf("TORVANE.INI.tmp-" + dead + "-Folder"));
+  IniFileStore::RemoveStaleTemporaries({path, PathOf("TORVANEC.INI")});
+  std::vector<std::string> expected = {"TORVANE.INI.tmp-" + dead + "-Folder"};
+  for (const auto& entry : entries) {
+    if (entry.stays) expected.push_back(entry.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(), expected);
+  EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
 }
 
 TEST_F(IniFileStoreTest, UpdateRewritesOnlyTheChangedLineAndKeepsPermissions) {

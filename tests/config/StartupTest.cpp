@@ -1,5 +1,11 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "app/CommandLineMode.h"
 #include "app/Session.h"
@@ -62,6 +68,24 @@ TEST(LoadConfiguration, DamagedFileReadsAsFarAsItCan) {
   SessionFixture fixture(std::string("\xff\xfe\0garbage\n[AtomicWeights]\nH=1.008\n\x01\x02=\n", 36) +
                          std::string(5000, '\x7f'));
   EXPECT_EQ(fixture.session->elements.ElementNumber("H "), 1);
+}
+
+// A writer killed in the middle of a write leaves its temporary beside the file; the next start
+// removes it.
+TEST(FormLoad, RemovesTheLeftoversOfAKilledWriter) {
+  SessionFixture fixture(testing_support::kSmallAtomicWeights);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string mark = ".tmp-" + std::to_string(child) + "-AbC123";
+  for (const char* file : {"TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI"}) {
+    fixture.directory.Write(file + mark, "[half");
+  }
+  fixture.session->Form_Load("");
+  for (const char* file : {"TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI"}) {
+    EXPECT_FALSE(std::filesystem::exists(fixture.directory.File(file + mark))) << file;
+  }
+  EXPECT_TRUE(std::filesystem::exists(fixture.directory.File("TORVANE.INI")));
 }
 
 TEST(FormLoad, OneShotCalculatesTheArgument) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,6 +131,19 @@ TEST_F(FillTemplateFileTest, LineEnds) {
 
 TEST_F(FillTemplateFileTest, MissingFileGivesNothing) {
   EXPECT_EQ(FillTemplateFile(testing::TempDir() + "/no/such/file", ""), "");
+}
+
+// Neither a folder (whose reading fails) nor a FIFO (whose opening waits for a writer) in the
+// template's place is a file that can be opened.
+TEST_F(FillTemplateFileTest, NoRegularFileGivesNothing) {
+  const std::string folder = testing::TempDir() + "/template_folder";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(FillTemplateFile(folder, "x=1"), "");
+  const std::string fifo = testing::TempDir() + "/template_fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(FillTemplateFile(fifo, "x=1"), "");
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(FillTemplateFileTest, InsertedValuesAreNotSearchedAgain) {

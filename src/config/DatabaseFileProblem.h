@@ -1,0 +1,15 @@
+#pragma once
+// What keeps the main database file from giving the program its atomic weights, in words the
+// user can act on: missing, not a file, unreadable, empty, lines the reader cannot see, or no
+// [AtomicWeights] section.
+
+#include <string>
+
+#include "config/ProgramFiles.h"
+
+namespace torvane {
+
+// "" when the file gave atomic weights (hasAtomicWeights), else the reason it did not.
+std::string DatabaseFileProblem(const ProgramFiles& files, bool hasAtomicWeights);
+
+}  // namespace torvane
