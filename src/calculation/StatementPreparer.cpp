@@ -1,6 +1,7 @@
 #include "calculation/StatementPreparer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "calculation/Memories.h"
 #include "chemistry/FormulaParser.h"
@@ -27,10 +28,21 @@ constexpr std::string_view kCalculationMarkers[] = {"=",  "LOG", "pH",  "log", "
 constexpr int kMaxConstantPasses = 100;
 constexpr std::size_t kMaxExpandedLength = 100000;
 
+// Whether each byte is a formula letter in either case: asked of every character of every
+// statement, so a table rather than a search of the letters.
+constexpr std::array<bool, 256> FormulaLetterTable() {
+  std::array<bool, 256> table{};
+  for (char c : kFormulaLetters) {
+    table[static_cast<unsigned char>(c)] = true;
+    table[static_cast<unsigned char>(LowerAscii(c))] = true;
+  }
+  return table;
+}
+constexpr std::array<bool, 256> kIsFormulaLetter = FormulaLetterTable();
+
 bool HoldsFormulaLetter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return kFormulaLetters.find(UpperAscii(c)) != std::string_view::npos;
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return kIsFormulaLetter[static_cast<unsigned char>(c)]; });
 }
 
 bool IsMemoryRecall(std::string_view text) {

@@ -24,8 +24,8 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
 }
 
 // ASCII case mapping; other bytes (UTF-8 included) pass unchanged.
-inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 inline std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = UpperAscii(c);
