@@ -24,7 +24,9 @@ constexpr std::string_view kCalculationMarkers[] = {"=",  "LOG", "pH",  "log", "
 // Constants may refer to other constants; a chain this long is taken for one that refers to
 // itself.
 constexpr int kMaxConstantPasses = 100;
-constexpr std::size_t kMaxExpandedLength = 100000;
+// Constant values may make the statement this much longer than it was typed; more is taken for
+// constants that refer to each other without end (A = <B><B>, B = <A>).
+constexpr std::size_t kMaxExpandedGrowth = 100000;
 
 bool HoldsFormulaLetter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -38,8 +40,9 @@ bool IsMemoryRecall(std::string_view text) {
 }
 
 // Replaces the occurrences of upperName in text, compared upper-cased, searching again from the
-// start after each replacement.
-void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::string_view replacement) {
+// start after each replacement; fails as a self-reference when text grows beyond longest.
+void ReplaceIgnoringCase(std::string& text, std::string_view upperName,
+                         std::string_view replacement, std::size_t longest) {
   std::size_t from = 0;
   while (true) {
     const std::size_t at = UpperCase(text).find(upperName, from);
@@ -48,7 +51,7 @@ void ReplaceIgnoringCase(std::string& text, std::string_view upperName, std::str
     // The text before at held no occurrence, so one can only start where it overlaps the
     // replacement.
     from = at >= upperName.size() - 1 ? at - (upperName.size() - 1) : 0;
-    if (text.size() > kMaxExpandedLength) {
+    if (text.size() > longest) {
       Raise(Fault::ConstantRefersToItself, std::string(upperName));
     }
   }
@@ -85,6 +88,7 @@ void StatementPreparer::Classify() {
 // False when a constant could not be resolved: the statement is then skipped.
 bool StatementPreparer::ReplaceConstants() {
   std::string& text = io_.ExpressionText;
+  const std::size_t longest = text.size() + kMaxExpandedGrowth;
   for (int pass = 0;; ++pass) {
     const std::string upper = UpperCase(text);
     const std::size_t open = upper.find('<');
@@ -114,7 +118,7 @@ bool StatementPreparer::ReplaceConstants() {
     } else {
       replacement = " (" + value + ")";
     }
-    ReplaceIgnoringCase(text, name, replacement);
+    ReplaceIgnoringCase(text, name, replacement, longest);
     statement_.LastPreparedMemory = memories_.MemoryCount();
   }
 }
