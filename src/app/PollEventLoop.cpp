@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace torvane {
 
 class PollEventLoop::Timer : public LoopTimer {
  public:
-  Timer(PollEventLoop& loop, std::function<void()> tick) : loop_(loop), tick_(std::move(tick)) {
+  Timer(PollEventLoop& loop, std::function<void()> tick)
+      : loop_(loop), tick_(std::make_shared<const std::function<void()>>(std::move(tick))) {
     loop_.timers_.push_back(this);
   }
   ~Timer() override { std::erase(loop_.timers_, this); }
@@ -34,14 +36,16 @@ class PollEventLoop::Timer : public LoopTimer {
   Clock::time_point Due() const { return due_; }
   void Fire() {
     Arm();  // the next tick counts from this one, as a window timer's does
-    tick_();
+    // The tick may destroy its timer: it runs on a reference of its own.
+    const std::shared_ptr<const std::function<void()>> tick = tick_;
+    (*tick)();
   }
 
  private:
   void Arm() { due_ = Clock::now() + std::chrono::milliseconds(interval_); }
 
   PollEventLoop& loop_;
-  std::function<void()> tick_;
+  std::shared_ptr<const std::function<void()>> tick_;
   int interval_ = 0;
   bool enabled_ = false;
   Clock::time_point due_{};
