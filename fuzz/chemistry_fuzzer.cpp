@@ -1,5 +1,6 @@
 // MolarMass and ElementPercent on any text over the shipped database's element table and
-// radicals (and a few contributed ones): a finite mass, or a CalculationFailure.
+// radicals (and a few contributed ones): a finite mass and a percentage of 0 to 100, or a
+// CalculationFailure.
 //
 // Input: the formula, then (read from the end) which operation, the counting mode, the radical
 // option and, for a percentage, the element's symbol.
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     if (percent) {
       const double share = formulas.ElementPercent(symbol, formula);
-      fuzzing::Require(std::isfinite(share), "a percentage is a finite number");
+      // The element's part is never more than the whole, by mass or by atoms.
+      fuzzing::Require(share >= 0 && share <= 100 * (1 + 1E-12), "a percentage of 0 to 100");
     } else {
       const MassResult mass = formulas.MolarMass(formula);
       fuzzing::Require(std::isfinite(mass.mass), "a molar mass is a finite number");

@@ -26,7 +26,9 @@ constexpr std::string_view kCalculationMarkers[] = {"=",  "LOG", "pH",  "log", "
 // Constants may refer to other constants; a chain this long is taken for one that refers to
 // itself.
 constexpr int kMaxConstantPasses = 100;
-constexpr std::size_t kMaxExpandedLength = 100000;
+// Constant values may make the statement this much longer than it was typed; more is taken for
+// constants that refer to each other without end (A = <B><B>, B = <A>).
+constexpr std::size_t kMaxExpandedGrowth = 100000;
 
 // Whether each byte is a formula letter in either case: asked of every character of every
 // statement, so a table rather than a search of the letters.
@@ -51,12 +53,11 @@ bool IsMemoryRecall(std::string_view text) {
 }
 
 // Replaces the occurrences of upperName in text, compared upper-cased, searching again from the
-// start after each replacement.
+// start after each replacement; fails as a self-reference when text grows beyond longest.
 void ReplaceIgnoringCase(std::string& text, std::string_view upperName,
-                         std::string_view replacement) {
+                         std::string_view replacement, std::size_t longest) {
   constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
-  if (!ReplaceRepeatedly(text, upperName, replacement, CompareCase::Upper, kMaxExpandedLength,
-                         kNoLimit)) {
+  if (!ReplaceRepeatedly(text, upperName, replacement, CompareCase::Upper, longest, kNoLimit)) {
     Raise(Fault::ConstantRefersToItself, std::string(upperName));
   }
 }
@@ -130,6 +131,7 @@ void StatementPreparer::Classify() {
 // False when a constant could not be resolved: the statement is then skipped.
 bool StatementPreparer::ReplaceConstants() {
   std::string& text = io_.ExpressionText;
+  const std::size_t longest = text.size() + kMaxExpandedGrowth;
   for (int pass = 0;; ++pass) {
     const std::string upper = UpperCase(text);
     const std::size_t open = upper.find('<');
@@ -162,7 +164,7 @@ bool StatementPreparer::ReplaceConstants() {
     } else {
       replacement = " (" + value + ")";
     }
-    ReplaceIgnoringCase(text, name, replacement);
+    ReplaceIgnoringCase(text, name, replacement, longest);
     statement_.LastPreparedMemory = memories_.MemoryCount();
   }
 }

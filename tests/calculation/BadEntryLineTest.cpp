@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kGeneric + "overflow"},
         BadLine{"MegabyteFormula", Repeated("CH2", kMegabyte / 3), Answer::Message,
                 kGeneric + "more than 149 numbers and symbols in one part of the formula"},
+        // Constant values make a statement longer; a line already long is no self-reference.
+        BadLine{"MegabyteWithAConstant", "<NA>" + Repeated("+0", kMegabyte / 2), Answer::Result},
         BadLine{"MegabyteOfBlanks", std::string(kMegabyte, ' '), Answer::Nothing},
         BadLine{"HundredThousandOpenings", std::string(100000, '('), Answer::Message,
                 "Unmatched parentheses ()"},
