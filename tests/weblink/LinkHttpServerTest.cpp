@@ -51,12 +51,11 @@ TEST(LinkHttpServer, RequestsReachTheHandlerWithTheirRawQuery) {
   EXPECT_EQ(refused->get_header_value("Content-Security-Policy"), kContentSecurityPolicy);
 }
 
-// A client that never finishes its request holds only its own thread, and only until the read
-// timeout drops it.
+// A client that never finishes its request holds no worker, and its connection only until the
+// wait ends.
 TEST(LinkHttpServer, ASlowClientHoldsUpNobody) {
   HttpServerSettings settings = AnyPort(2);
-  settings.readTimeoutMilliseconds = 200;
-  settings.keepAliveSeconds = 1;
+  settings.waitMilliseconds = 300;
   LinkHttpServer server(settings, Echo);
   ASSERT_TRUE(server.Start());
 
