@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -246,12 +248,19 @@ class FuzzLink : private LinkEvents {
     const std::string answerFile = link_->AnswerFileOf(n);
     const std::string reply = fuzzSession_.window().lnkWWW().Item(n).Caption();
     Require(reply.rfind(answerFile + ",", 0) == 0, "the reply names the answer file");
+    const std::string id =
+        reply.substr(answerFile.size() + 1, reply.rfind(',') - answerFile.size() - 1);
+    Require(!id.empty() && std::isfinite(std::strtod(id.c_str(), nullptr)),
+            "the reply's ID is a number");
     const std::string page = ReadWholeFile(answerFile);
     Require(std::filesystem::exists(answerFile) == (modify || calc),
             "an answer page exactly for CALC and MODIFY");
     if (calc) {
       Require(OnlyProgramMarkup(page, {}), "a calculation's page holds only the program's markup");
       Require(s.memories.MemoryCount() <= kMaxMemories, "at most MaxMemories memories");
+      for (int i = 1; i <= s.memories.MemoryCount(); ++i) {
+        Require(std::isfinite(s.memories.Value(i)), "a memory holds a number");
+      }
     }
     if (modify) {
       Require(OnlyProgramMarkup(page, {"<p><pre>", "</pre>"}),
