@@ -23,6 +23,10 @@ constexpr std::string_view kRequestTimeout =
 constexpr std::string_view kHeadTooLarge =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: "
     "0\r\n\r\n";
+constexpr std::string_view kBodyTooLarge =
+    "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+constexpr std::string_view kBadLength =
+    "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 constexpr int kEventsPerWait = 256;
 // One event per arrival of data, then silence until the gate asks again.
 constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLET | EPOLLONESHOT;
@@ -211,6 +215,10 @@ void ConnectionGate::Examine(int descriptor, bool hungUp) {
       return HandOver(descriptor);
     case Arrival::HeadTooLarge:
       return Refuse(descriptor, kHeadTooLarge);
+    case Arrival::BodyTooLarge:
+      return Refuse(descriptor, kBodyTooLarge);
+    case Arrival::BadLength:
+      return Refuse(descriptor, kBadLength);
     case Arrival::Partial:
       break;
   }

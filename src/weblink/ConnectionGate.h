@@ -4,8 +4,9 @@
 // after the answer the connection comes back. Idle keep-alive connections, clients that send a
 // byte a second and connections opened and left alone thus cost a descriptor each, never a
 // worker. A connection that has not delivered a whole request within the wait is closed (with
-// 408 Request Timeout when it had begun one), a head beyond the limit is refused (431), and at
-// the connection limit the connection that has waited longest makes room for a new one.
+// 408 Request Timeout when it had begun one), a head or a body beyond its limit is refused (431,
+// 413), as is a body length that is no number (400), and at the connection limit the connection
+// that has waited longest makes room for a new one.
 
 #include <atomic>
 #include <chrono>

@@ -49,10 +49,13 @@ Arrival ArrivalOf(std::string_view received, std::size_t headLimit, std::size_t 
   std::size_t bodySize = 0;
   const auto [last, error] =
       std::from_chars(length->data(), length->data() + length->size(), bodySize);
-  if (error != std::errc() || last != length->data() + length->size() || bodySize > bodyLimit) {
-    return Arrival::Whole;
+  if (last != length->data() + length->size() || length->empty()) return Arrival::BadLength;
+  if (error == std::errc::result_out_of_range || bodySize > bodyLimit) {
+    return Arrival::BodyTooLarge;
   }
-  return received.size() - headSize >= bodySize ? Arrival::Whole : Arrival::Partial;
+  if (received.size() - headSize >= bodySize) return Arrival::Whole;
+  // The client waits for the interim answer before it sends the body.
+  return HeaderValue(head, "Expect") ? Arrival::Whole : Arrival::Partial;
 }
 
 }  // namespace torvane
