@@ -97,8 +97,9 @@ bool LinkHttpServer::Start() {
   if (!listening) return false;
   processor_ = std::make_unique<RequestProcessor>();
   RequestProcessor& server = *processor_;
-  // The Keep-Alive header tells the client how long the gate keeps an idle connection.
-  server.set_keep_alive_timeout(std::max(settings_.waitMilliseconds / 1000, 1));
+  // The Keep-Alive header tells the client to reuse an idle connection only a second short of
+  // the gate's wait, so that it rarely sends a request just as the gate closes the connection.
+  server.set_keep_alive_timeout(std::max(settings_.waitMilliseconds / 1000 - 1, 1));
   server.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
   server.set_payload_max_length(settings_.bodyLimit);
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
