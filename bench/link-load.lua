@@ -1,6 +1,8 @@
 -- wrk script of the link's load test: every request asks for a calculation of its own,
 -- A*B+C with A the thread, B and C counting, and every answer is checked: its page must show
--- the calculation that was sent (scalc) and its right result (x), each answer exactly once.
+-- the calculation that was sent (scalc) and its right result (x), each answer exactly once. The
+-- requests sent and not answered when the run ends are those still in flight (at most one per
+-- connection); any other is lost.
 
 local thread_number = 0
 local threads = {}
@@ -13,6 +15,7 @@ end
 
 function init(args)
   counter = 0
+  answered = 0   -- responses of any kind
   pending = {}   -- calculations sent and not yet answered
   ok = 0         -- answers with the right page
   wrong = 0      -- a wrong result, an answer to nothing sent, or a second answer
@@ -28,6 +31,7 @@ function request()
 end
 
 function response(status, headers, body)
+  answered = answered + 1
   if status ~= 200 then
     failed = failed + 1
     return
@@ -45,7 +49,10 @@ end
 
 function done(summary, latency, requests)
   local ok_total, wrong_total, failed_total = 0, 0, 0
+  local sent_total, answered_total = 0, 0
   for _, thread in ipairs(threads) do
+    sent_total = sent_total + thread:get("counter")
+    answered_total = answered_total + thread:get("answered")
     ok_total = ok_total + thread:get("ok")
     wrong_total = wrong_total + thread:get("wrong")
     failed_total = failed_total + thread:get("failed")
@@ -54,6 +61,8 @@ function done(summary, latency, requests)
   io.write(string.format("answers checked: %d right, %d wrong, %d failed\n",
                          ok_total, wrong_total, failed_total))
   io.write(string.format("right answers per second: %.0f\n", ok_total / seconds))
+  io.write(string.format("requests sent %d, answered %d, in flight at the end %d\n", sent_total,
+                         answered_total, sent_total - answered_total))
   io.write(string.format("socket errors: connect %d, read %d, write %d, timeout %d\n",
                          summary.errors.connect, summary.errors.read, summary.errors.write,
                          summary.errors.timeout))

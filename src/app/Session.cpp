@@ -14,6 +14,7 @@
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
 #include "text/TextBasics.h"
+#include "weblink/SiteFiles.h"
 
 namespace torvane {
 namespace {
@@ -87,9 +88,13 @@ std::string Session::DatabaseProblem() const {
 bool Session::Form_Load(std::string_view argumentText) {
   const IniOperation operation(store);  // the start, a one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
-  // What a writer killed in the middle of a write left beside the database files.
-  IniFileStore::RemoveStaleTemporaries(
-      {files.mainIniFile, files.contributedIniFile, files.passwordIniFile, files.editorCopyFile});
+  // What a writer killed in the middle of a write left beside the database files and the pages.
+  std::vector<std::string> written = {files.mainIniFile, files.contributedIniFile,
+                                      files.passwordIniFile, files.editorCopyFile};
+  for (std::string_view page : SiteFiles::kGeneratedPages) {
+    written.push_back(files.programDirectory + "/" + std::string(page));
+  }
+  IniFileStore::RemoveStaleTemporaries(written);
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.
   if (const std::string problem = DatabaseProblem(); !problem.empty()) {

@@ -1,23 +1,34 @@
 #include "weblink/LinkHttpServer.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
-namespace torvane {
-namespace {
+#include "weblink/ConnectionGate.h"
+#include "weblink/ConnectionStream.h"
+#include "weblink/ListeningSocket.h"
 
-// The library listens with a backlog of 5 (built into it): a burst of new connections beyond
-// that is dropped and waits a second for the retransmission. Listening again widens it.
-class WideBacklogServer : public httplib::Server {
+namespace torvane {
+
+// The HTTP library's reading of requests, routing and writing of answers, one request at a time
+// on a stream the server provides; the library's own listener and threads are not used.
+class RequestProcessor : public httplib::Server {
  public:
-  bool WidenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+  // Reads and answers one request. parsed: its head could be read (the connection is in step
+  // for a next request); closed: the request asked to end the connection.
+  bool AnswerOne(httplib::Stream& stream, bool& parsed, bool& closed) {
+    return process_request(stream, false, closed, [&parsed](httplib::Request&) { parsed = true; });
+  }
 };
 
+namespace {
+
 constexpr int kListenBacklog = 1024;
+// Descriptors kept for everything but connections: files, pipes, the gate's own.
+constexpr rlim_t kReservedDescriptors = 64;
 
 HttpRequest ExchangeOf(const httplib::Request& request, std::string body) {
   HttpRequest exchange;
@@ -38,6 +49,15 @@ void Answer(const HttpReply& reply, httplib::Response& response) {
   if (reply.status != 204) response.set_content(reply.body, reply.contentType.c_str());
 }
 
+std::size_t ConnectionLimit(std::size_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  const rlim_t room = limit.rlim_cur > 2 * kReservedDescriptors
+                          ? limit.rlim_cur - kReservedDescriptors
+                          : limit.rlim_cur / 2;
+  return std::min<std::size_t>(wanted, room);
+}
+
 }  // namespace
 
 LinkHttpServer::LinkHttpServer(HttpServerSettings settings, Handler handler)
@@ -48,7 +68,7 @@ LinkHttpServer::~LinkHttpServer() {
 }
 
 void LinkHttpServer::Route() {
-  httplib::Server& server = *server_;
+  RequestProcessor& server = *processor_;
   server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     Answer(handler_(ExchangeOf(request, "")), response);
   });
@@ -71,56 +91,76 @@ void LinkHttpServer::Route() {
 }
 
 bool LinkHttpServer::Start() {
-  if (server_) return true;
-  auto owned = std::make_unique<WideBacklogServer>();
-  WideBacklogServer& server = *owned;
-  server_ = std::move(owned);
-  const int threads = settings_.threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_tcp_nodelay(true);
-  // The library's default is SO_REUSEPORT, which would let a second program bind the same port
-  // and share its connections: the link's state would be split between them.
-  server.set_socket_options([](socket_t socket) {
-    const int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  server.set_read_timeout(std::chrono::milliseconds(settings_.readTimeoutMilliseconds));
-  server.set_write_timeout(std::chrono::milliseconds(settings_.writeTimeoutMilliseconds));
-  server.set_keep_alive_timeout(settings_.keepAliveSeconds);
+  if (gate_) return true;
+  const std::optional<ListeningSocket> listening =
+      Listen(settings_.address, settings_.port, kListenBacklog);
+  if (!listening) return false;
+  processor_ = std::make_unique<RequestProcessor>();
+  RequestProcessor& server = *processor_;
+  // The Keep-Alive header tells the client to reuse an idle connection only a second short of
+  // the gate's wait, so that it rarely sends a request just as the gate closes the connection.
+  server.set_keep_alive_timeout(std::max(settings_.waitMilliseconds / 1000 - 1, 1));
   server.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
   server.set_payload_max_length(settings_.bodyLimit);
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                               {"Content-Security-Policy", std::string(kContentSecurityPolicy)}});
   Route();
-  int port = settings_.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(settings_.address);
-  } else if (!server.bind_to_port(settings_.address, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    server_.reset();
+  workers_ = std::make_unique<httplib::ThreadPool>(static_cast<std::size_t>(settings_.threads));
+  GateLimits limits;
+  limits.wait = std::chrono::milliseconds(settings_.waitMilliseconds);
+  limits.headLimit = settings_.headLimit;
+  limits.bodyLimit = settings_.bodyLimit;
+  limits.maxConnections = ConnectionLimit(settings_.maxConnections);
+  gate_ = std::make_unique<ConnectionGate>(
+      listening->descriptor, limits, [this](GateConnection connection) {
+        workers_->enqueue(
+            [this, connection = std::move(connection)]() mutable { Serve(std::move(connection)); });
+      });
+  if (!gate_->Start()) {
+    Stop();
     return false;
   }
-  server.WidenBacklog(kListenBacklog);
-  port_ = port;
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  listener_ = std::thread([&server, ended] {
-    server.listen_after_bind();
-    *ended = true;
-  });
-  // A stop before the listener runs would be lost: wait until it does.
-  while (!server.is_running() && !*ended) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  port_ = listening->port;
   return true;
 }
 
+void LinkHttpServer::Serve(GateConnection connection) {
+  if (stopping_) return gate_->Close(std::move(connection));
+  const auto now = ConnectionStream::Clock::now();
+  ConnectionStream stream(connection.descriptor, std::move(connection.pending),
+                          {std::chrono::milliseconds(settings_.readTimeoutMilliseconds),
+                           now + std::chrono::milliseconds(settings_.waitMilliseconds),
+                           std::chrono::milliseconds(settings_.writeTimeoutMilliseconds)});
+  bool parsed = false;
+  bool closed = false;
+  bool answered = false;
+  try {
+    answered = processor_->AnswerOne(stream, parsed, closed);
+  } catch (...) {
+    // The connection ends; the client sees it closed.
+  }
+  connection.pending = stream.TakePending();
+  if (answered && parsed && !closed && !stream.Failed() && !stopping_) {
+    gate_->Return(std::move(connection));
+  } else {
+    gate_->Close(std::move(connection));
+  }
+}
+
+std::size_t LinkHttpServer::OpenConnections() const {
+  return gate_ ? gate_->OpenConnections() : 0;
+}
+
 void LinkHttpServer::Stop() {
-  if (!server_) return;
-  server_->stop();
-  if (listener_.joinable()) listener_.join();
-  server_.reset();
+  if (!workers_) return;
+  stopping_ = true;
+  if (gate_) gate_->Stop();
+  // Requests in hand are answered; those still queued find the server stopping and end.
+  workers_->shutdown();
+  gate_.reset();
+  workers_.reset();
+  processor_.reset();
+  stopping_ = false;
 }
 
 }  // namespace torvane

@@ -5,8 +5,9 @@
 
 namespace torvane {
 
-// Replaces the file at path by text: written beside it and renamed into place, so a reader never
-// sees half a page. false when it could not be written (the old file then stays).
+// Replaces the file at path by text: written beside it (path.tmp-PID-XXXXXX) and renamed into
+// place, so a reader never sees half a page. false when it could not be written (the old file
+// then stays).
 bool WritePageFile(const std::string& path, const std::string& text);
 
 // The whole file, "" when it cannot be read.

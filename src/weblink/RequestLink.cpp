@@ -193,8 +193,10 @@ void RequestLink::Timer1_Timer() {
 void RequestLink::PublishReply(int n, const std::string& answerFile, const std::string& requestId) {
   LabelArray& items = p_.window.lnkWWW();
   if (!items.Exists(n)) items.Load(n);
-  const std::string reply =
-      answerFile + "," + GeneralNumberText(NumberAtStart(requestId)) + "," + SecondsSinceMidnight();
+  // An ID too large for a number is no number: 0, as for a request without one.
+  const double id = NumberAtStart(requestId);
+  const std::string reply = answerFile + "," + GeneralNumberText(std::isfinite(id) ? id : 0) + "," +
+                            SecondsSinceMidnight();
   items.Item(n).SetCaption(reply);
   if (events_ == nullptr) return;
   events_->LinkItemChanged(n, reply);
@@ -295,7 +297,8 @@ void RequestLink::AnswerCalculation(const std::string& fields, const std::string
 }
 
 // The sender's memories replace the window's: "NM" of them (at most MaxMemories; a negative
-// count is none), "M" i the value and "N" i the formula of memory i.
+// count is none), "M" i the value and "N" i the formula of memory i. A value too large for a
+// number is not taken (the memory holds 0), so no memory ever holds an infinity.
 void RequestLink::RestoreMemories(const std::string& fields) {
   const FieldIndex index(fields);
   const double requested = std::nearbyint(NumberAtStart(index.Value("NM")));
@@ -306,7 +309,8 @@ void RequestLink::RestoreMemories(const std::string& fields) {
   memories.Reset();
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    memories.AddMemory(NumberAtStart(index.Value("M" + number)), index.Value("N" + number), false);
+    const double value = NumberAtStart(index.Value("M" + number));
+    memories.AddMemory(std::isfinite(value) ? value : 0, index.Value("N" + number), false);
   }
   memories.SetMemoryCount(count);
 }

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +81,9 @@ TEST_F(LinkServiceTest, TheGatewayAnswersACalculationWithItsAnswerPage) {
 }
 
 TEST_F(LinkServiceTest, FormsArePostedUpToTheBodyLimit) {
-  Start();
+  LinkServiceOptions options;
+  options.contributions = &fixture.session->contributions;
+  Start(std::move(options));
   RunLoop();
   auto client = Client();
   const auto posted = client.Post("/calc", "CALC=2%2B2", "application/x-www-form-urlencoded");
@@ -91,10 +94,22 @@ TEST_F(LinkServiceTest, FormsArePostedUpToTheBodyLimit) {
   const auto accepted = client.Post("/calc", large, "application/x-www-form-urlencoded");
   ASSERT_TRUE(accepted);
   EXPECT_EQ(accepted->status, 200);
-  const std::string tooLarge = "CALC=1&pad=" + std::string(64 * 1024, 'a');
-  const auto refused = client.Post("/calc", tooLarge, "application/x-www-form-urlencoded");
+  const std::string atTheLimit = "CALC=2%2B3&pad=" + std::string(64 * 1024 - 15, 'a');
+  const auto whole = client.Post("/calc", atTheLimit, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->body, "<p>2+3</p>x=5;\r\n\r\n");
+  // A contribution one byte beyond the limit never reaches the link: no file changes.
+  const std::string before = fixture.directory.Read("TORVANEC.INI");
+  const std::string tooLarge =
+      "MODIFY=a%3D1&user=ann@example.org&name=Ann&pass=secret&type=T&"
+      "GO=Store&pad=";
+  const auto refused =
+      client.Post("/calc", tooLarge + std::string(64 * 1024 + 1 - tooLarge.size(), 'a'),
+                  "application/x-www-form-urlencoded");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 413);
+  EXPECT_EQ(fixture.directory.Read("TORVANEC.INI"), before);
+  EXPECT_FALSE(std::filesystem::exists(fixture.directory.File("TORVANEP.INI")));
 }
 
 TEST_F(LinkServiceTest, ConcurrentVisitorsEachGetTheirOwnAnswer) {

@@ -65,24 +65,27 @@ TEST(LoadConfiguration, MissingFilesGiveAnEmptyStart) {
 }
 
 TEST(LoadConfiguration, DamagedFileReadsAsFarAsItCan) {
-  SessionFixture fixture(std::string("\xff\xfe\0garbage\n[AtomicWeights]\nH=1.008\n\x01\x02=\n", 36) +
-                         std::string(5000, '\x7f'));
+  SessionFixture fixture(
+      std::string("\xff\xfe\0garbage\n[AtomicWeights]\nH=1.008\n\x01\x02=\n", 36) +
+      std::string(5000, '\x7f'));
   EXPECT_EQ(fixture.session->elements.ElementNumber("H "), 1);
 }
 
-// A writer killed in the middle of a write leaves its temporary beside the file; the next start
-// removes it.
+// A writer killed in the middle of a write leaves its temporary beside the file (a database
+// file, or a page a contribution rebuilds); the next start removes it.
 TEST(FormLoad, RemovesTheLeftoversOfAKilledWriter) {
   SessionFixture fixture(testing_support::kSmallAtomicWeights);
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   const std::string mark = ".tmp-" + std::to_string(child) + "-AbC123";
-  for (const char* file : {"TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI"}) {
+  const char* const files[] = {"TORVANE.INI",  "TORVANEC.INI", "TORVANEP.INI", "torvane1.htm",
+                               "torvanec.htm", "torvanee.htm", "torvanem.htm"};
+  for (const char* file : files) {
     fixture.directory.Write(file + mark, "[half");
   }
   fixture.session->Form_Load("");
-  for (const char* file : {"TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI"}) {
+  for (const char* file : files) {
     EXPECT_FALSE(std::filesystem::exists(fixture.directory.File(file + mark))) << file;
   }
   EXPECT_TRUE(std::filesystem::exists(fixture.directory.File("TORVANE.INI")));

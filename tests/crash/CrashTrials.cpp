@@ -1,13 +1,14 @@
 // Crash trials of the database files: a writer (CrashWriters.h) runs in a child process and is
-// killed with SIGKILL at a random moment of its writing; after every kill each file must be,
-// byte for byte, one of the whole files the writer can leave (the one before a write or the one
-// after it: never torn, never missing), and the next start of the program must remove any
-// temporary file the killed write left behind, without changing the files.
+// killed with SIGKILL at a random moment of its writing; after every kill the files must be,
+// byte for byte, files the writer leaves between two of its writes (never torn, never missing,
+// and never one file of a step written without the one written before it), and the next start
+// of the program must remove any temporary file the killed write left behind, its generated
+// pages' included, without changing the files.
 //
 //   torvane_crash_trials [--trials N] [--writer NAME]...   (default: 1000 trials of every writer)
 //
 // Prints per writer the trials, how many kills landed inside a write (a temporary was left), the
-// steps the writer had done, and every fault; exits 1 on any fault.
+// states of its files found (one per write) and every fault; exits 1 on any fault.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -115,11 +116,15 @@ struct Program {
   Session session;
 };
 
-// What the writer's files hold after each of its steps (index 0: at the start), and how long a
+// What the writer's files hold after each of its writes (index 0: at the start), and how long a
 // step takes.
 struct Rehearsal {
-  std::vector<Snapshot> steps;
+  std::vector<Snapshot> states;
   double secondsPerStep = 0;
+
+  void Record(Snapshot snapshot) {
+    if (states.empty() || states.back() != snapshot) states.push_back(std::move(snapshot));
+  }
 };
 
 Rehearsal Rehearse(const CrashWriter& writer, const Folder& folder) {
@@ -128,12 +133,16 @@ Rehearsal Rehearse(const CrashWriter& writer, const Folder& folder) {
     start[name] = content;
   folder.Fill(start);
   Rehearsal rehearsal;
-  rehearsal.steps.push_back(start);
+  rehearsal.Record(start);
   Program program(folder.Path());
+  // Every write of the INI access, so that the files between two writes of one step are known;
+  // a step of other writes (a copy) is one write.
+  program.session.ini.SetWriteObserver([&] { rehearsal.Record(folder.Take(start)); });
+  const Steps steps = writer.start(program.session);
   const auto begin = std::chrono::steady_clock::now();
   for (int k = 1; k <= kSteps; ++k) {
-    writer.step(program.session, k);
-    rehearsal.steps.push_back(folder.Take(start));
+    steps(k);
+    rehearsal.Record(folder.Take(start));
   }
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
   rehearsal.secondsPerStep = spent.count() / kSteps;
@@ -143,10 +152,11 @@ Rehearsal Rehearse(const CrashWriter& writer, const Folder& folder) {
 // The child: a program over the folder that writes step after step until it is killed.
 [[noreturn]] void WriteUntilKilled(const CrashWriter& writer, const fs::path& folder, int ready) {
   Program program(folder);
+  const Steps steps = writer.start(program.session);
   const char byte = 'r';
   if (::write(ready, &byte, 1) != 1) ::_exit(3);
   for (int k = 1; k <= kSteps; ++k)
-    writer.step(program.session, k);
+    steps(k);
   for (;;)
     ::pause();
 }
@@ -154,8 +164,9 @@ Rehearsal Rehearse(const CrashWriter& writer, const Folder& folder) {
 struct Summary {
   int trials = 0;
   int insideWrite = 0;  // a temporary was left: the kill landed between its creation and rename
-  int lastStepSeen = 0;
-  std::map<int, int> stepsDone;  // steps whose whole file was found -> trials
+  int lastStateSeen = 0;
+  std::size_t states = 0;
+  std::map<int, int> statesFound;  // states whose files were found -> trials
   std::vector<std::string> faults;
 };
 
@@ -166,7 +177,8 @@ class Trials {
 
   void Run(int trials, Summary& summary) {
     // The start of the program, once per trial, in one session as one program would start again.
-    folder_.Fill(rehearsal_.steps[0]);
+    folder_.Fill(rehearsal_.states[0]);
+    summary.states = rehearsal_.states.size();
     Program starter(folder_.Path());
     for (int i = 0; i < trials && summary.faults.size() < 10; ++i)
       RunOne(starter, summary);
@@ -174,7 +186,7 @@ class Trials {
 
  private:
   void RunOne(Program& starter, Summary& summary) {
-    folder_.Fill(rehearsal_.steps[0]);
+    folder_.Fill(rehearsal_.states[0]);
     int ready[2];
     if (::pipe(ready) != 0) std::exit(2);
     const pid_t child = ::fork();
@@ -196,15 +208,20 @@ class Trials {
     CheckStart(starter, summary);
   }
 
-  // Every file is one the writer leaves after some step; anything else in the folder is one of
-  // its temporaries.
+  bool IsByproduct(const std::string& entry) const {
+    return std::find(writer_.byproducts.begin(), writer_.byproducts.end(), entry) !=
+           writer_.byproducts.end();
+  }
+
+  // The files are those the writer leaves between two of its writes; anything else in the folder
+  // is one of their temporaries or a byproduct (or its temporary).
   void CheckAfterKill(Summary& summary) {
-    const Snapshot now = folder_.Take(rehearsal_.steps[0]);
-    int step = -1;
-    for (int k = 0; k < static_cast<int>(rehearsal_.steps.size()) && step < 0; ++k) {
-      if (rehearsal_.steps[static_cast<std::size_t>(k)] == now) step = k;
+    const Snapshot now = folder_.Take(rehearsal_.states[0]);
+    int state = -1;
+    for (int k = 0; k < static_cast<int>(rehearsal_.states.size()) && state < 0; ++k) {
+      if (rehearsal_.states[static_cast<std::size_t>(k)] == now) state = k;
     }
-    if (step < 0) {
+    if (state < 0) {
       for (const auto& [name, content] : now) {
         summary.faults.push_back(name + (content ? " holds " + std::to_string(content->size()) +
                                                        " bytes that no write left"
@@ -212,15 +229,18 @@ class Trials {
       }
       return;
     }
-    ++summary.stepsDone[step];
-    summary.lastStepSeen = std::max(summary.lastStepSeen, step);
+    ++summary.statesFound[state];
+    summary.lastStateSeen = std::max(summary.lastStateSeen, state);
     bool temporary = false;
     for (const std::string& entry : folder_.Entries()) {
-      if (now.count(entry) != 0) continue;
+      if (now.count(entry) != 0 || IsByproduct(entry)) continue;
       const bool ofAFile = std::any_of(now.begin(), now.end(), [&](const auto& file) {
         return entry.rfind(file.first + ".tmp-", 0) == 0;
       });
-      if (!ofAFile) summary.faults.push_back("a stranger in the folder: " + entry);
+      const bool ofAByproduct = std::any_of(
+          writer_.byproducts.begin(), writer_.byproducts.end(),
+          [&](const std::string& byproduct) { return entry.rfind(byproduct + ".tmp", 0) == 0; });
+      if (!ofAFile && !ofAByproduct) summary.faults.push_back("a stranger in the folder: " + entry);
       temporary = temporary || ofAFile;
     }
     summary.insideWrite += temporary;
@@ -228,11 +248,13 @@ class Trials {
 
   // A start removes the temporaries and changes no file.
   void CheckStart(Program& starter, Summary& summary) {
-    const Snapshot before = folder_.Take(rehearsal_.steps[0]);
+    const Snapshot before = folder_.Take(rehearsal_.states[0]);
     starter.session.Form_Load("");
     if (folder_.Take(before) != before) summary.faults.push_back("the start changed a file");
     for (const std::string& entry : folder_.Entries()) {
-      if (before.count(entry) == 0) summary.faults.push_back("left after the start: " + entry);
+      if (before.count(entry) == 0 && !IsByproduct(entry)) {
+        summary.faults.push_back("left after the start: " + entry);
+      }
     }
   }
 
@@ -270,9 +292,10 @@ int Main(int argc, char** argv) {
     run.Run(trials, summary);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
     std::printf(
-        "%-13s %d trials in %.1f s: %d killed inside a write, files of steps 0 to %d, %zu faults\n",
+        "%-13s %d trials in %.1f s: %d killed inside a write, files found in %zu of the %zu "
+        "states (up to state %d), %zu faults\n",
         writer.name.c_str(), summary.trials, spent.count(), summary.insideWrite,
-        summary.lastStepSeen, summary.faults.size());
+        summary.statesFound.size(), summary.states, summary.lastStateSeen, summary.faults.size());
     for (const std::string& fault : summary.faults)
       std::printf("  %s\n", fault.c_str());
     failed = failed || !summary.faults.empty() || summary.trials < trials;

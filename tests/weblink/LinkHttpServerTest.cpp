@@ -1,20 +1,34 @@
+// The link's HTTP server on a loopback port of its own: what it answers to requests no browser
+// sends (heads and bodies beyond the limits, garbage, ten thousand header lines, chunked and
+// pipelined requests), and that clients which send slowly, connections left idle and more
+// connections than the limit hold up no one else.
+
 #include "weblink/LinkHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace torvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
 
 HttpServerSettings AnyPort(int threads = 4) {
   HttpServerSettings settings;
@@ -25,8 +39,162 @@ HttpServerSettings AnyPort(int threads = 4) {
 
 HttpReply Echo(const HttpRequest& request) {
   return {200, "text/plain; charset=utf-8",
-          request.method + " " + request.path + "?" + request.query};
+          request.method + " " + request.path + "?" + request.query + " " +
+              std::to_string(request.body.size())};
 }
+
+// A client's connection, written and read byte for byte.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  RawConnection(RawConnection&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)), connected_(other.connected_) {}
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool Connected() const { return connected_; }
+  bool Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+  }
+  void EndSending() { ::shutdown(descriptor_, SHUT_WR); }
+  // What arrives until the server closes the connection, or until nothing more came for wait.
+  std::string Receive(std::chrono::milliseconds wait = 5000ms) {
+    std::string received;
+    char buffer[4096];
+    pollfd watched{descriptor_, POLLIN, 0};
+    while (::poll(&watched, 1, static_cast<int>(wait.count())) > 0) {
+      const ssize_t got = ::recv(descriptor_, buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        closed_ = true;
+        break;
+      }
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+    return received;
+  }
+  // Whether the server closed the connection (seen by the last Receive).
+  bool Closed() const { return closed_; }
+
+ private:
+  int descriptor_;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+// The status codes of the answers in what a connection received, in order.
+std::vector<int> Statuses(const std::string& received) {
+  std::vector<int> statuses;
+  for (std::size_t at = received.find("HTTP/1.1 "); at != std::string::npos;
+       at = received.find("HTTP/1.1 ", at + 1)) {
+    statuses.push_back(std::atoi(received.c_str() + at + 9));
+  }
+  return statuses;
+}
+
+std::string Get(const std::string& target, const std::string& headers = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
+}
+
+std::string Post(std::size_t length, const std::string& body, const std::string& headers = "") {
+  return "POST /calc HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: " +
+         std::to_string(length) + "\r\n" + headers + "\r\n" + body;
+}
+
+std::string Repeated(const std::string& part, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i)
+    text += part;
+  return text;
+}
+
+struct Exchange {
+  const char* name;
+  std::string request;
+  std::vector<int> statuses;  // of the answers, in order
+  bool closes = false;        // the server then ends the connection
+};
+
+void PrintTo(const Exchange& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HttpExchangeTest : public testing::TestWithParam<Exchange> {};
+
+TEST_P(HttpExchangeTest, IsAnsweredWithItsStatus) {
+  const Exchange& c = GetParam();
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Connected());
+  ASSERT_TRUE(connection.Send(c.request));
+  const std::string received = connection.Receive(c.closes ? 5000ms : 500ms);
+  EXPECT_THAT(Statuses(received), ElementsAreArray(c.statuses)) << received.substr(0, 300);
+  if (c.closes) {
+    EXPECT_TRUE(connection.Closed());
+  }
+  // The server still answers others.
+  httplib::Client client("127.0.0.1", server.Port());
+  const auto after = client.Get("/after");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 200);
+}
+
+constexpr std::size_t kBodyLimit = 64 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, HttpExchangeTest,
+    testing::Values(
+        Exchange{"PlainRequest", Get("/calc?CALC=1"), {200}},
+        Exchange{"HeadBeyondTheLimit",
+                 Get("/", "X-Big: " + std::string(40 * 1024, 'a') + "\r\n"),
+                 {431},
+                 true},
+        Exchange{
+            "HeadThatNeverEnds", "GET / HTTP/1.1\r\n" + std::string(40 * 1024, 'a'), {431}, true},
+        Exchange{
+            "TargetBeyondTheLibrarysLimit", Get("/calc?CALC=" + std::string(9000, '1')), {414}},
+        Exchange{"BodyAtTheLimit", Post(kBodyLimit, std::string(kBodyLimit, 'a')), {200}},
+        Exchange{"BodyOneByteBeyondTheLimit",
+                 Post(kBodyLimit + 1, std::string(kBodyLimit + 1, 'a')),
+                 {413},
+                 true},
+        Exchange{"LengthOfAGigabyte", Post(1'000'000'000, "CALC=1"), {413}, true},
+        Exchange{"LengthOfTwentyDigits",
+                 "POST /calc HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n",
+                 {413},
+                 true},
+        Exchange{
+            "UnreadableLength", "POST /calc HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", {400}, true},
+        Exchange{
+            "GarbageRequestLine", std::string("\x00\x01\x02\xff garbage\r\n\r\n", 16), {400}, true},
+        Exchange{"RequestLineWithoutVersion", "GET /calc\r\n\r\n", {400}, true},
+        Exchange{"BinaryHeaderValue", Get("/", "X-Bytes: \x80\xfe\xff\x01\r\n"), {200}},
+        Exchange{"FiveThousandHeaderLines", Get("/", Repeated("X:1\r\n", 5000)), {200}},
+        Exchange{"TenThousandHeaderLines", Get("/", Repeated("X:1\r\n", 10000)), {431}, true},
+        Exchange{"ChunkedBody",
+                 "POST /calc HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 "6\r\nCALC=1\r\n0\r\n\r\n",
+                 {200}},
+        Exchange{"PipelinedRequests",
+                 Get("/a") + Get("/b") + Post(6, "CALC=1") + Get("/c"),
+                 {200, 200, 200, 200}},
+        Exchange{"ConnectionClose", Get("/", "Connection: close\r\n"), {200}, true}),
+    [](const testing::TestParamInfo<Exchange>& info) { return info.param.name; });
 
 TEST(LinkHttpServer, ASecondServerCannotTakeThePort) {
   LinkHttpServer first(AnyPort(), Echo);
@@ -37,51 +205,143 @@ TEST(LinkHttpServer, ASecondServerCannotTakeThePort) {
   EXPECT_FALSE(second.Start()) << "two programs would share the link's connections";
 }
 
-TEST(LinkHttpServer, RequestsReachTheHandlerWithTheirRawQuery) {
+TEST(LinkHttpServer, RequestsReachTheHandlerWithTheirRawQueryAndTheSiteHeaders) {
   LinkHttpServer server(AnyPort(), Echo);
   ASSERT_TRUE(server.Start());
   httplib::Client client("127.0.0.1", server.Port());
   const auto reply = client.Get("/calc?CALC=1%2B1&x=2");
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->body, "GET /calc?CALC=1%2B1&x=2");
+  EXPECT_EQ(reply->body, "GET /calc?CALC=1%2B1&x=2 0");
   EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
-  const auto refused = client.Post("/calc", std::string(70 * 1024, 'a'), "text/plain");
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 413);
-  EXPECT_EQ(refused->get_header_value("Content-Security-Policy"), kContentSecurityPolicy);
+  EXPECT_EQ(reply->get_header_value("Content-Security-Policy"), kContentSecurityPolicy);
 }
 
-// A client that never finishes its request holds only its own thread, and only until the read
-// timeout drops it.
-TEST(LinkHttpServer, ASlowClientHoldsUpNobody) {
-  HttpServerSettings settings = AnyPort(2);
-  settings.readTimeoutMilliseconds = 200;
-  settings.keepAliveSeconds = 1;
+// A client that waits for "100 Continue" before it sends its body.
+TEST(LinkHttpServer, ABodyCanFollowTheInterimAnswer) {
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Send(Post(6, "", "Expect: 100-continue\r\n")));
+  EXPECT_THAT(connection.Receive(500ms), HasSubstr("HTTP/1.1 100 Continue"));
+  ASSERT_TRUE(connection.Send("CALC=1"));
+  EXPECT_THAT(connection.Receive(500ms), HasSubstr("POST /calc? 6"));
+}
+
+// Clients that send their requests a byte at a time hold no worker: the server's only worker
+// answers others meanwhile, and each slow connection ends (408) once its wait is over.
+TEST(LinkHttpServer, SlowClientsHoldUpNobody) {
+  HttpServerSettings settings = AnyPort(1);
+  settings.waitMilliseconds = 600;
   LinkHttpServer server(settings, Echo);
   ASSERT_TRUE(server.Start());
-
-  const int slow = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const std::string partial = "GET /calc?CALC=1 HTTP/1.1\r\nHost: x\r\n";
-  ASSERT_EQ(::send(slow, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
-
-  httplib::Client client("127.0.0.1", server.Port());
-  const auto reply = client.Get("/other");
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->body, "GET /other?");
-
-  timeval wait{5, 0};
-  ::setsockopt(slow, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  char buffer[256];
-  ssize_t received = 0;
-  while ((received = ::recv(slow, buffer, sizeof buffer, 0)) > 0) {
+  const std::string head = Get("/slow");  // a byte a round
+  std::vector<RawConnection> slowHeads;
+  std::vector<RawConnection> slowBodies;  // the head and half the body at once, then a byte a round
+  for (int i = 0; i < 25; ++i) {
+    slowHeads.emplace_back(server.Port());
+    slowBodies.emplace_back(server.Port());
+    ASSERT_TRUE(slowBodies.back().Send(Post(100, std::string(50, 'a'))));
   }
-  EXPECT_EQ(received, 0) << "the server closed the slow connection";
-  ::close(slow);
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(1s);
+  for (std::size_t round = 0; round < 10; ++round) {
+    for (RawConnection& connection : slowHeads)
+      connection.Send(head.substr(round, 1));
+    for (RawConnection& connection : slowBodies)
+      connection.Send("a");
+    const auto reply = client.Get("/other");
+    ASSERT_TRUE(reply) << "no answer while slow clients send";
+    EXPECT_EQ(reply->status, 200);
+    std::this_thread::sleep_for(40ms);
+  }
+  for (std::vector<RawConnection>* group : {&slowHeads, &slowBodies}) {
+    for (RawConnection& connection : *group) {
+      EXPECT_THAT(Statuses(connection.Receive(2000ms)), ElementsAreArray({408}));
+      EXPECT_TRUE(connection.Closed());
+    }
+  }
+}
+
+// Each process may open only so many descriptors; the test needs two per connection.
+bool RoomForDescriptors(rlim_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (limit.rlim_cur >= wanted) return true;
+  if (limit.rlim_max < wanted) return false;
+  limit.rlim_cur = wanted;
+  return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// A thousand connections opened and left alone take none of the four workers: other visitors
+// are answered while they stay open, and each stays open until the wait is over.
+TEST(LinkHttpServer, IdleConnectionsHoldUpNobody) {
+  if (!RoomForDescriptors(2200)) GTEST_SKIP() << "the process may not open 2200 descriptors";
+  HttpServerSettings settings = AnyPort(4);
+  settings.waitMilliseconds = 3000;
+  LinkHttpServer server(settings, Echo);
+  ASSERT_TRUE(server.Start());
+  std::vector<RawConnection> idle;
+  for (int i = 0; i < 1000; ++i) {
+    idle.emplace_back(server.Port());
+    ASSERT_TRUE(idle.back().Connected());
+  }
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(1s);
+  for (int i = 0; i < 20; ++i) {
+    const auto reply = client.Get("/visitor/" + std::to_string(i));
+    ASSERT_TRUE(reply) << "visitor " << i << " not answered beside the idle connections";
+    EXPECT_EQ(reply->body, "GET /visitor/" + std::to_string(i) + "? 0");
+  }
+  EXPECT_GE(server.OpenConnections(), 1000u) << "the idle ones stay open";
+  // An idle connection still serves a request of its own.
+  ASSERT_TRUE(idle.front().Send(Get("/late")));
+  EXPECT_THAT(Statuses(idle.front().Receive(500ms)), ElementsAreArray({200}));
+}
+
+// At the connection limit, the connection that has waited longest makes room for a new one.
+TEST(LinkHttpServer, ConnectionsBeyondTheLimitTakeTheOldestOnesPlace) {
+  HttpServerSettings settings = AnyPort(2);
+  settings.maxConnections = 8;
+  LinkHttpServer server(settings, Echo);
+  ASSERT_TRUE(server.Start());
+  std::vector<RawConnection> idle;
+  for (int i = 0; i < 8; ++i) {
+    idle.emplace_back(server.Port());
+    std::this_thread::sleep_for(5ms);  // in this order at the gate
+  }
+  RawConnection newcomer(server.Port());
+  ASSERT_TRUE(newcomer.Send(Get("/new")));
+  EXPECT_THAT(Statuses(newcomer.Receive(500ms)), ElementsAreArray({200}));
+  idle.front().Receive(500ms);
+  EXPECT_TRUE(idle.front().Closed()) << "the oldest made room";
+  ASSERT_TRUE(idle.back().Send(Get("/kept")));
+  EXPECT_THAT(Statuses(idle.back().Receive(500ms)), ElementsAreArray({200}));
+  EXPECT_LE(server.OpenConnections(), 8u);
+}
+
+TEST(LinkHttpServer, AHalfClosedConnectionIsAnswered) {
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Send(Get("/half")));
+  connection.EndSending();
+  EXPECT_THAT(Statuses(connection.Receive(2000ms)), ElementsAreArray({200}));
+  EXPECT_TRUE(connection.Closed());
+}
+
+TEST(LinkHttpServer, StoppingClosesEveryConnection) {
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection idle(server.Port());
+  RawConnection partial(server.Port());
+  ASSERT_TRUE(partial.Send("GET /par"));
+  std::this_thread::sleep_for(50ms);
+  server.Stop();
+  idle.Receive(1000ms);
+  partial.Receive(1000ms);
+  EXPECT_TRUE(idle.Closed());
+  EXPECT_TRUE(partial.Closed());
+  EXPECT_FALSE(RawConnection(server.Port()).Connected()) << "no longer listening";
 }
 
 }  // namespace
