@@ -80,4 +80,10 @@ bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsect
   return written;
 }
 
+void IniAccess::InstallDeferredWrites(IniFileStore::DeferredWrites& writes) {
+  store_.Install(writes);
+  databaseChanged_ = true;
+  if (afterWrite_) afterWrite_();
+}
+
 }  // namespace torvane

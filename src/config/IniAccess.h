@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace torvane {
+#include "config/IniFileStore.h"
 
-class IniFileStore;
+namespace torvane {
 
 class IniAccess {
  public:
@@ -39,9 +39,15 @@ class IniAccess {
 
   // Writes key=value; the list separator as value deletes the key, as key and value the whole
   // section. Sets DatabaseChanged and tells the write observer. Returns false when the file
-  // could not be written (it is then unchanged).
+  // could not be written (it is then unchanged); within a deferred change of the store
+  // (IniFileStore::BeginDeferred), when the change could not be made.
   bool WriteIniValue(std::string_view section, std::string_view subsection, std::string_view key,
                      std::string_view value);
+
+  // Installs the store's deferred writes (IniFileStore::Install). Readers see the change only
+  // now, so the write observer is told again: memories made meanwhile stood for the database
+  // before it.
+  void InstallDeferredWrites(IniFileStore::DeferredWrites& writes);
 
   bool DatabaseChanged() const { return databaseChanged_; }
   void SetDatabaseChanged(bool changed) { databaseChanged_ = changed; }

@@ -164,7 +164,7 @@ timespec IniFileStore::SystemTime() {
 }
 
 IniFileStore::Entry IniFileStore::EmptyEntry(bool trusted) {
-  return {{}, trusted, false, 0, IniDocument::Parse("")};
+  return {{}, trusted, false, 0, IniDocument::Parse(""), nullptr};
 }
 
 // True when every change from now on must give the file new timestamps. The status-change time
@@ -241,7 +241,7 @@ IniFileStore::Entry IniFileStore::Read(const std::string& path) {
     const bool settled = Settled(entry.identity);  // judged before the content is read
     std::optional<std::string> content;
     if (S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
-    if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content)};
+    if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content), nullptr};
   }
   ::close(fd);
   return entry;
@@ -262,6 +262,11 @@ IniFileStore::Entry& IniFileStore::Check(const std::string& path) {
 }
 
 IniFileStore::Entry& IniFileStore::Refresh(const std::string& path) {
+  // A file whose replacement is pending reads as it was until the replacement is installed.
+  if (const auto cached = cache_.find(path);
+      cached != cache_.end() && cached->second.pending != nullptr) {
+    return cached->second;
+  }
   if (operationDepth_ > 0) {
     if (const auto cached = cache_.find(path);
         cached != cache_.end() && cached->second.checkedInOperation == operation_) {
@@ -269,18 +274,23 @@ IniFileStore::Entry& IniFileStore::Refresh(const std::string& path) {
     }
   }
   Entry& entry = Check(path);
-  entry.checkedInOperation = operationDepth_ > 0 ? operation_ : 0;
+  entry.checkedInOperation = OperationMark();
   return entry;
 }
 
 const IniDocument& IniFileStore::Load(const std::string& path) {
+  if (const Deferred* deferred = DeferredOf(path); deferred != nullptr && deferred->document) {
+    return *deferred->document;
+  }
   return Refresh(path).document;
 }
 
 bool IniFileStore::Update(const std::string& path,
                           const std::function<bool(IniDocument&)>& change) {
+  InstallPending(path);
+  if (Deferred* deferred = DeferredOf(path)) return UpdateDeferred(*deferred, change);
   Entry& current = Check(path);
-  current.checkedInOperation = operationDepth_ > 0 ? operation_ : 0;
+  current.checkedInOperation = OperationMark();
   // Writing over a file that could not be read would throw its content away.
   if (!current.trusted) return false;
   IniDocument document = current.document;
@@ -294,12 +304,129 @@ bool IniFileStore::Update(const std::string& path,
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
   const Identity identity = IdentityOf(written);
-  current =
-      Entry{identity, true, Settled(identity), current.checkedInOperation, std::move(document)};
+  current = Entry{
+      identity, true, Settled(identity), current.checkedInOperation, std::move(document), nullptr};
   return true;
 }
 
+IniFileStore::Deferred* IniFileStore::DeferredOf(const std::string& path) {
+  if (!deferring_) return nullptr;
+  const auto found = std::find_if(deferred_.begin(), deferred_.end(),
+                                  [&](const Deferred& deferred) { return deferred.path == path; });
+  return found == deferred_.end() ? nullptr : &*found;
+}
+
+bool IniFileStore::UpdateDeferred(Deferred& deferred,
+                                  const std::function<bool(IniDocument&)>& change) {
+  if (!deferred.document) {
+    Entry& current = Check(deferred.path);
+    current.checkedInOperation = OperationMark();
+    if (!current.trusted) return false;
+    deferred.document = current.document;
+  }
+  IniDocument document = *deferred.document;
+  if (!change(document)) return false;
+  deferred.document = std::move(document);
+  return true;
+}
+
+void IniFileStore::InstallPending(const std::string& path) {
+  const auto cached = cache_.find(path);
+  if (cached == cache_.end() || cached->second.pending == nullptr) return;
+  const std::shared_ptr<DeferredWrites> writes = cached->second.pending;
+  Install(*writes);
+}
+
+void IniFileStore::BeginDeferred(std::vector<std::string> paths) {
+  deferring_ = true;
+  deferred_.clear();
+  for (std::string& path : paths)
+    deferred_.push_back({std::move(path), std::nullopt});
+}
+
+std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
+  std::vector<Deferred> changed = std::move(deferred_);
+  deferred_.clear();
+  deferring_ = false;
+  auto writes = std::make_shared<DeferredWrites>();
+  for (Deferred& deferred : changed) {
+    if (!deferred.document) continue;
+    Entry& before = cache_.at(deferred.path);  // looked at by the first change
+    std::string content = deferred.document->Serialize();
+    std::string previous = before.document.Serialize();
+    if (content == previous) continue;  // as in Update: no write, no file made by a deletion
+    const mode_t mode = before.identity.exists ? before.identity.mode : kNewFileMode;
+    writes->files_.push_back({deferred.path, std::move(content), std::move(previous),
+                              before.identity.exists, mode, std::move(*deferred.document)});
+    before.pending = writes;
+  }
+  return writes;
+}
+
+void IniFileStore::Install(DeferredWrites& writes) {
+  writes.Write();
+  if (writes.installed_) return;
+  writes.installed_ = true;
+  for (DeferredWrites::File& file : writes.files_) {
+    const auto cached = cache_.find(file.path);
+    // A copy over the file since (CopyFile) has put its own content in its place.
+    if (cached == cache_.end() || cached->second.pending.get() != &writes) continue;
+    Entry& entry = cached->second;
+    entry.pending = nullptr;
+    if (!file.replaced) continue;  // as it was; one put back has a new identity, so is read again
+    const Identity identity = IdentityOf(file.written);
+    entry = Entry{identity, true, Settled(identity), OperationMark(), std::move(file.document),
+                  nullptr};
+  }
+}
+
+void IniFileStore::DeferredWrites::Write() {
+  {
+    std::unique_lock lock(mutex_);
+    if (state_ != State::Ready) {
+      written_.wait(lock, [this] { return state_ == State::Written; });
+      return;
+    }
+    state_ = State::Writing;
+  }
+  ReplaceInOrder();
+  {
+    const std::lock_guard lock(mutex_);
+    state_ = State::Written;
+  }
+  written_.notify_all();
+}
+
+void IniFileStore::DeferredWrites::ReplaceInOrder() {
+  for (auto file = files_.begin(); file != files_.end(); ++file) {
+    const std::string target = ResolvedTarget(file->path);
+    if (ReplaceFile(target, file->content, file->mode, file->written)) {
+      SyncFolder(target);
+      file->replaced = true;
+      continue;
+    }
+    failedFile_ = file->path;
+    while (file != files_.begin())
+      PutBack(*--file);
+    return;
+  }
+}
+
+void IniFileStore::DeferredWrites::PutBack(File& file) {
+  const std::string target = ResolvedTarget(file.path);
+  struct stat ignored;
+  const bool back = file.existed ? ReplaceFile(target, file.previous, file.mode, ignored)
+                                 : ::unlink(target.c_str()) == 0;
+  if (!back) {
+    leftPartly_ = true;
+    return;
+  }
+  SyncFolder(target);
+  file.replaced = false;
+}
+
 bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
+  InstallPending(to);
   struct stat source;
   const std::optional<std::string> content = ReadRegularFile(from, source);
   if (!content) return false;
@@ -312,9 +439,8 @@ bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   SyncFolder(target);
   const Identity identity = IdentityOf(written);
   // The copy is this program's own write: the snapshot of the operation in hand sees it at once.
-  cache_.insert_or_assign(to, Entry{identity, true, Settled(identity),
-                                    operationDepth_ > 0 ? operation_ : 0,
-                                    IniDocument::Parse(*content)});
+  cache_.insert_or_assign(to, Entry{identity, true, Settled(identity), OperationMark(),
+                                    IniDocument::Parse(*content), nullptr});
   return true;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
-// The program's INI files on disk: parsed copies cached per path, changes written atomically.
-// One store serves one thread.
+// The program's INI files on disk: parsed copies cached per path, changes written atomically,
+// either at once or, for a writer that must not wait for the disk, on another thread. One store
+// serves one thread; only its deferred writes (DeferredWrites::Write) run elsewhere.
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -45,13 +50,35 @@ class IniFileStore {
   // The file is looked at afresh, whatever the operation has read, so that a change another
   // program made meanwhile is kept; the written content becomes the operation's snapshot.
   // Returns false when change returns false, the current file cannot be read, or writing fails;
-  // the file is then untouched and no temporary file is left behind.
+  // the file is then untouched and no temporary file is left behind. A deferred replacement of
+  // the file that is still pending is written (here, or by waiting for the thread at it) and
+  // installed first, so that the change applies to the file as the program left it. While a
+  // deferred change is being made (BeginDeferred), a file it names is changed as described there.
   bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
+
+  class DeferredWrites;
+
+  // Deferred writing: a change of several files is made on this thread against the files as they
+  // are, written on another thread as one whole-file replacement per file, and installed here
+  // when written. Between BeginDeferred and TakeDeferred, Update of one of paths changes a working
+  // copy instead of the file (the first such Update looks at the file afresh, as Update does) and
+  // Load of a changed one returns that copy, so the writer reads its own changes; other files are
+  // read and written as usual. One deferred change at a time.
+  void BeginDeferred(std::vector<std::string> paths);
+  // Ends the change: one replacement per file whose content changed, in the order of the paths
+  // given to BeginDeferred (the order they are written in). Pending writes are not done yet: until
+  // they are installed, Load of those files returns them as they were before the change, without
+  // looking at the disk, so that every reader sees either none of the change or all of it.
+  std::shared_ptr<DeferredWrites> TakeDeferred();
+  // Writes them when no one has, then the files holding their new content become this store's
+  // snapshot (of the operation in hand, as after an Update); a file left as it was is looked at
+  // afresh at its next use. Installing again does nothing.
+  void Install(DeferredWrites& writes);
 
   // Replaces the file at to by a byte-for-byte copy of the regular file at from, atomically as
   // Update does, keeping the permission bits of to (of from for a new file); the next Load of to
   // sees the copy. Returns false when from cannot be read or to cannot be written; to is then
-  // untouched.
+  // untouched. A pending deferred replacement of to is written and installed first.
   bool CopyFile(const std::string& from, const std::string& to);
 
   // How often the store has gone to the disk, for tests and benchmarks.
@@ -83,6 +110,12 @@ class IniFileStore {
     bool settled = false;
     std::uint64_t checkedInOperation = 0;  // 0: not within an operation
     IniDocument document;
+    std::shared_ptr<DeferredWrites> pending;  // a replacement of the file not yet installed
+  };
+  // A file named by the deferred change in hand; document is its working copy once changed.
+  struct Deferred {
+    std::string path;
+    std::optional<IniDocument> document;
   };
 
   static Identity IdentityOf(const struct stat& info);
@@ -91,12 +124,63 @@ class IniFileStore {
   Entry Read(const std::string& path);
   Entry& Check(const std::string& path);
   Entry& Refresh(const std::string& path);
+  std::uint64_t OperationMark() const { return operationDepth_ > 0 ? operation_ : 0; }
+  Deferred* DeferredOf(const std::string& path);
+  bool UpdateDeferred(Deferred& deferred, const std::function<bool(IniDocument&)>& change);
+  void InstallPending(const std::string& path);
 
   Clock clock_;
   std::unordered_map<std::string, Entry> cache_;
+  bool deferring_ = false;
+  std::vector<Deferred> deferred_;
   int operationDepth_ = 0;
   std::uint64_t operation_ = 0;  // serial number of the open (or last) operation
   Activity activity_;
+};
+
+// The replacements of a deferred change (IniFileStore::TakeDeferred), shared between the store's
+// thread and the one that writes them.
+class IniFileStore::DeferredWrites {
+ public:
+  bool Empty() const { return files_.empty(); }
+
+  // Replaces the files one after the other, each atomically as Update does (temporary file in
+  // the same folder, fsync, rename, fsync of the folder). When one cannot be written the rest are
+  // not, and those already replaced are put back as they were: the change is kept whole or not
+  // at all, as far as the disk lets the files be put back. Safe from any thread; a second call
+  // waits for the first one's end.
+  void Write();
+
+  // After Write (or Install) on the reading thread: the file that could not be written, nullopt
+  // when all were; and whether a file replaced before it could not be put back and so holds its
+  // new content.
+  const std::optional<std::string>& FailedFile() const { return failedFile_; }
+  bool LeftPartly() const { return leftPartly_; }
+
+ private:
+  friend class IniFileStore;
+  struct File {
+    std::string path;
+    std::string content;
+    std::string previous;  // what to put back
+    bool existed = false;  // else putting back removes it
+    mode_t mode = 0;
+    IniDocument document;  // the new content parsed, for the store's thread only
+    bool replaced = false;
+    struct stat written = {};
+  };
+  enum class State { Ready, Writing, Written };
+
+  void ReplaceInOrder();
+  void PutBack(File& file);
+
+  std::vector<File> files_;  // fixed before any thread but the store's sees them
+  std::mutex mutex_;         // guards state_
+  std::condition_variable written_;
+  State state_ = State::Ready;
+  std::optional<std::string> failedFile_;
+  bool leftPartly_ = false;
+  bool installed_ = false;  // the store's thread only
 };
 
 // Runs the scope as one top-level operation of store (see IniFileStore::BeginOperation); a null

@@ -61,6 +61,10 @@ inline constexpr std::string_view kPasswordFileNotWritten =
     "The password file could not be written; nothing was changed";
 inline constexpr std::string_view kCategoryNotWritten =
     "The category could not be stored: the contributed file could not be written";
+inline constexpr std::string_view kContributedFileNotWritten =
+    "The contributed file could not be written; nothing was changed";
+inline constexpr std::string_view kValuesNotWritten =
+    "The contributed file could not be written; no value was stored";
 inline std::string LineNotWritten(std::string_view name) {
   return "Could not store " + std::string(name) +
          ": the files could not be written (the lines before it were stored)";

@@ -168,10 +168,14 @@ std::string Contributions::RefusalBeforePassword(const Contribution& c) const {
   return UnstorableInput(r, c.lines);
 }
 
+// The checks and changes on the state thread against the files as they are; the changes are
+// written off it, records before their values, so that a kill between the two files leaves no
+// value without its record.
 void Contributions::AfterPassword(const PasswordOutcome& outcome) {
   if (!inFlight_) return;
   const IniOperation operation(p_.store);  // the rest of the request, back on the state thread
   Contribution& c = *inFlight_;
+  p_.store.BeginDeferred({p_.files.passwordIniFile, p_.files.contributedIniFile});
   try {
     if (!outcome.matches) {
       c.error = t::InvalidPassword(c.request.user);
@@ -183,9 +187,44 @@ void Contributions::AfterPassword(const PasswordOutcome& outcome) {
       Act(c);
     }
   } catch (...) {
-    // Failures end the processing; the answer still goes out.
+    // Failures end the processing; the answer still goes out, and what was done is written.
+  }
+  std::shared_ptr<IniFileStore::DeferredWrites> writes;
+  try {
+    writes = p_.store.TakeDeferred();
+  } catch (...) {
+    c.error = t::kNotProcessed;
+  }
+  if (writes == nullptr || writes->Empty()) return Finish();
+  std::weak_ptr<bool> alive = alive_;
+  work_->Run([writes] { writes->Write(); },
+             [this, alive, writes] {
+               if (alive.lock()) AfterWriting(*writes);
+             });
+}
+
+void Contributions::AfterWriting(IniFileStore::DeferredWrites& writes) {
+  if (!inFlight_) return;
+  const IniOperation operation(p_.store);
+  Contribution& c = *inFlight_;
+  try {
+    p_.ini.InstallDeferredWrites(writes);
+    if (writes.FailedFile()) ReportUnwritten(c, writes);
+  } catch (...) {
   }
   Finish();
+}
+
+// The contributed file is written last, so after any failure it is as it was: nothing to rebuild.
+void Contributions::ReportUnwritten(Contribution& c, const IniFileStore::DeferredWrites& writes) {
+  c.report.clear();
+  c.hasReport = false;
+  c.changed = false;
+  if (*writes.FailedFile() == p_.files.passwordIniFile) {
+    c.error = t::kPasswordFileNotWritten;  // the first one: nothing was written
+  } else {
+    c.error = writes.LeftPartly() ? t::kValuesNotWritten : t::kContributedFileNotWritten;
+  }
 }
 
 // As stored: the value syntax (" (" and "|") must not change a plain legacy password.

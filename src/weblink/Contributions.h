@@ -5,11 +5,16 @@
 // answers with a page from torvanep.ht_. A user can also list his contributions or only change
 // his password.
 //
-// Checking and hashing a password costs tens of milliseconds, so that part runs off the state
-// thread (OffThreadWork); everything that reads or writes the state runs on the state thread.
-// Contributions are handled one at a time in arrival order; the others wait. answered is called
-// on the state thread once the answer page is written, possibly before StartContribution returns
-// (a request refused before its password is checked).
+// Checking and hashing a password costs tens of milliseconds and writing the files durably
+// (fsync) as long, so both run off the state thread (OffThreadWork); everything that reads or
+// changes the state runs on the state thread. The changes of a contribution are made there
+// against the files as they are and written as one replacement of each file (the password file,
+// then the contributed file); until they are written, every reader sees the files as they were
+// before the contribution, afterwards all of it (IniFileStore's deferred writes). A write that
+// fails is undone and reported in the answer. Contributions are handled one at a time in arrival
+// order; the others wait. answered is called on the state thread once the answer page is
+// written, possibly before StartContribution returns (a request refused before its password is
+// checked).
 
 #include <deque>
 #include <functional>
@@ -17,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "config/IniFileStore.h"
 #include "weblink/ContributionRequest.h"
 #include "weblink/ContributionService.h"
 #include "weblink/OffThreadWork.h"
@@ -27,7 +33,6 @@ class ConstantLookup;
 class DataLists;
 class EventLoop;
 class IniAccess;
-class IniFileStore;
 class MainWindowView;
 class PlatformServices;
 class ReferencePages;
@@ -59,9 +64,10 @@ class Contributions final : public ContributionService {
   // The rebuild of the menus and lists after a change (the main window's controller); without
   // one only the data lists are rebuilt.
   void SetFillLists(std::function<void()> fillLists) { fillLists_ = std::move(fillLists); }
-  // Password work on a thread of its own, finished through loop (which must outlive this).
+  // Password work and the writing of the files on a thread of their own, finished through loop
+  // (which must outlive this).
   void UseWorkerThread(EventLoop& loop);
-  // Password work through work (a test's executor); it must outlive this.
+  // The same work through work (a test's executor); it must outlive this.
   void UseWork(OffThreadWork& work);
 
   bool InFlight() const { return inFlight_ != nullptr; }
@@ -75,6 +81,8 @@ class Contributions final : public ContributionService {
   void Begin(std::unique_ptr<Contribution> contribution);
   std::string RefusalBeforePassword(const Contribution& c) const;
   void AfterPassword(const PasswordOutcome& outcome);
+  void AfterWriting(IniFileStore::DeferredWrites& writes);
+  void ReportUnwritten(Contribution& c, const IniFileStore::DeferredWrites& writes);
   std::optional<std::string> StoredPasswordEntry(const std::string& user);
   bool StorePasswordEntry(const std::string& user, const std::string& entry);
   void Act(Contribution& c);

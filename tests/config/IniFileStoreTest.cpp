@@ -538,5 +538,148 @@ TEST_F(IniFileStoreTest, AFailedCopyLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(ValueOf(target), "kept");
 }
 
+// ---- Deferred writes ------------------------------------------------------------------------
+
+bool SetK(IniDocument& document, const char* value) {
+  return document.SetValue("s", "k", value);
+}
+
+// In place of the file, something no replacement can take the place of.
+void PutDirectoryAt(const std::string& path) {
+  std::filesystem::remove(path);
+  ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+}
+
+TEST_F(IniFileStoreTest, DeferredChangeIsReadByItsWriterAndByOthersOnlyOnceInstalled) {
+  const std::string a = PathOf("a.ini");
+  const std::string b = PathOf("b.ini");
+  const std::string other = PathOf("other.ini");
+  WriteFile(a, "[s]\nk=1\n");
+  const IniOperation operation(store_);
+  store_.BeginDeferred({a, b});
+  ASSERT_TRUE(store_.Update(a, [](IniDocument& d) { return SetK(d, "2"); }));
+  ASSERT_TRUE(store_.Update(a, [](IniDocument& d) { return d.SetValue("s", "j", "3"); }));
+  ASSERT_TRUE(store_.Update(b, [](IniDocument& d) { return SetK(d, "5"); }));
+  ASSERT_TRUE(store_.Update(other, [](IniDocument& d) { return SetK(d, "7"); }));
+  EXPECT_EQ(ReadFile(other), "[s]\nk=7\n") << "a file the change does not name is written at once";
+  EXPECT_EQ(store_.Load(a).Serialize(), "[s]\nk=2\nj=3\n") << "the writer reads its own change";
+  EXPECT_EQ(ReadFile(a), "[s]\nk=1\n");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.ini", "other.ini"}));
+
+  const std::shared_ptr<IniFileStore::DeferredWrites> writes = store_.TakeDeferred();
+  ASSERT_FALSE(writes->Empty());
+  EXPECT_EQ(ValueOf(a), "1") << "pending writes are not done yet";
+  EXPECT_EQ(ValueOf(b), std::nullopt);
+  std::thread writer([writes] { writes->Write(); });
+  writer.join();
+  EXPECT_EQ(ReadFile(a), "[s]\nk=2\nj=3\n");
+  EXPECT_EQ(ReadFile(b), "[s]\nk=5\n");
+  {
+    const IniOperation later(store_);
+    EXPECT_EQ(ValueOf(a), "1") << "written is not installed: the disk is not looked at";
+    EXPECT_EQ(ValueOf(b), std::nullopt);
+  }
+  const IniFileStore::Activity before = store_.DiskActivity();
+  store_.Install(*writes);
+  EXPECT_EQ(writes->FailedFile(), std::nullopt);
+  EXPECT_EQ(ValueOf(a), "2");
+  EXPECT_EQ(ValueOf(b), "5");
+  EXPECT_EQ(store_.DiskActivity().fileReads, before.fileReads) << "installed, not read again";
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.ini", "b.ini", "other.ini"}));
+}
+
+TEST_F(IniFileStoreTest, DeferredChangeWithoutEffectWritesNothing) {
+  const std::string a = PathOf("a.ini");
+  const std::string missing = PathOf("missing.ini");
+  const std::string unreadable = PathOf("folder.ini");
+  WriteFile(a, "[s]\nk=1\n");
+  ASSERT_EQ(::mkdir(unreadable.c_str(), 0755), 0);
+  const std::string before = Fingerprint(a);
+  store_.BeginDeferred({a, missing, unreadable});
+  EXPECT_TRUE(store_.Update(a, [](IniDocument& d) { return SetK(d, "2"); }));
+  EXPECT_TRUE(store_.Update(a, [](IniDocument& d) { return SetK(d, "1"); }));
+  EXPECT_TRUE(store_.Update(missing, [](IniDocument& d) {
+    d.DeleteKey("s", "k");
+    return true;
+  }));
+  EXPECT_FALSE(store_.Update(unreadable, [](IniDocument& d) { return SetK(d, "2"); }));
+  EXPECT_FALSE(store_.Update(a, [](IniDocument& d) { return SetK(d, "x\n[t]"); }));
+  EXPECT_EQ(ValueOf(a), "1");
+  const std::shared_ptr<IniFileStore::DeferredWrites> writes = store_.TakeDeferred();
+  EXPECT_TRUE(writes->Empty());
+  store_.Install(*writes);
+  EXPECT_EQ(Fingerprint(a), before);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.ini", "folder.ini"}));
+}
+
+struct DeferredFailureCase {
+  const char* name;
+  bool firstExists;  // else the change creates it
+  bool firstFails;   // else the second file fails
+};
+void PrintTo(const DeferredFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class IniFileStoreDeferredFailure : public IniFileStoreTest,
+                                    public testing::WithParamInterface<DeferredFailureCase> {};
+
+// Whichever file fails, both end as they were, and the store reads them so.
+TEST_P(IniFileStoreDeferredFailure, LeavesEveryFileAsItWas) {
+  const DeferredFailureCase& c = GetParam();
+  const std::string first = PathOf("first.ini");
+  const std::string second = PathOf("second.ini");
+  if (c.firstExists) WriteFile(first, "[s]\nk=1\n");
+  WriteFile(second, "[s]\nk=1\n");
+  store_.BeginDeferred({first, second});
+  ASSERT_TRUE(store_.Update(second, [](IniDocument& d) { return SetK(d, "2"); }));
+  ASSERT_TRUE(store_.Update(first, [](IniDocument& d) { return SetK(d, "2"); }));
+  const std::shared_ptr<IniFileStore::DeferredWrites> writes = store_.TakeDeferred();
+  const std::string failing = c.firstFails ? first : second;
+  const std::string other = c.firstFails ? second : first;
+  const bool otherExisted = std::filesystem::exists(other);
+  const std::string otherBefore = ReadFile(other);
+  const std::optional<std::string> otherValue = ValueOf(other);
+  PutDirectoryAt(failing);
+  store_.Install(*writes);
+  EXPECT_EQ(writes->FailedFile(), failing);
+  EXPECT_FALSE(writes->LeftPartly());
+  EXPECT_EQ(std::filesystem::exists(other), otherExisted);
+  EXPECT_EQ(ReadFile(other), otherBefore);
+  EXPECT_EQ(ValueOf(other), otherValue);
+  EXPECT_EQ(ValueOf(failing), std::nullopt);
+  for (const std::string& entry : FolderEntries()) {
+    EXPECT_EQ(entry.find(".tmp-"), std::string::npos) << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniFileStoreDeferredFailure,
+                         testing::Values(DeferredFailureCase{"FirstFails", true, true},
+                                         DeferredFailureCase{"SecondFails", true, false},
+                                         DeferredFailureCase{"SecondFailsAfterANewFirst", false,
+                                                             false}),
+                         CaseName<DeferredFailureCase>);
+
+// A plain write of a file whose deferred replacement is pending goes after it, whether the
+// replacement's thread is at it meanwhile or has not started; the late install changes nothing.
+TEST_F(IniFileStoreTest, AnUpdateOfAPendingFileWritesItFirst) {
+  for (const bool writerRuns : {false, true}) {
+    const std::string path = PathOf("data.ini");
+    WriteFile(path, "[s]\nk=1\n");
+    store_.BeginDeferred({path});
+    ASSERT_TRUE(store_.Update(path, [](IniDocument& d) { return SetK(d, "2"); }));
+    const std::shared_ptr<IniFileStore::DeferredWrites> writes = store_.TakeDeferred();
+    std::thread writer;
+    if (writerRuns) writer = std::thread([writes] { writes->Write(); });
+    ASSERT_TRUE(store_.Update(path, [](IniDocument& d) { return d.SetValue("s", "j", "3"); }));
+    if (writer.joinable()) writer.join();
+    writes->Write();
+    store_.Install(*writes);
+    EXPECT_EQ(ReadFile(path), "[s]\nk=2\nj=3\n") << writerRuns;
+    EXPECT_EQ(store_.Load(path).Serialize(), "[s]\nk=2\nj=3\n") << writerRuns;
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.ini"});
+  }
+}
+
 }  // namespace
 }  // namespace torvane

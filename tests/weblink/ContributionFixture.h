@@ -1,9 +1,16 @@
 #pragma once
 // A session over the small database with the contribution answer template, and requests sent
 // the way the web gateway sends them: a numbered GET request line whose query is form-encoded,
-// so a text area's lines arrive as %0D%0A.
+// so a text area's lines arrive as %0D%0A. The work off the state thread (password checks, the
+// writing of the files) is done at once or held until the test lets it run.
 
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +18,35 @@
 #include "config/IniDocument.h"
 #include "support/DatabaseFixture.h"
 #include "text/QueryString.h"
+#include "weblink/OffThreadWork.h"
 
 namespace torvane::testing_support {
+
+// Holds the work until the test lets it run, each piece with its completion, in the order given.
+class HeldWork : public OffThreadWork {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    held.emplace_back(std::move(work), std::move(done));
+  }
+  void FinishOldest() {
+    auto [work, done] = std::move(held.front());
+    held.pop_front();
+    work();
+    done();
+  }
+  std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
+};
+
+enum class Executor { Immediate, Held };
+inline const char* NameOf(Executor executor) {
+  return executor == Executor::Immediate ? "Immediate" : "Held";
+}
+inline void PrintTo(Executor executor, std::ostream* os) {
+  *os << NameOf(executor);
+}
+inline std::string ExecutorName(const testing::TestParamInfo<Executor>& info) {
+  return NameOf(info.param);
+}
 
 // What a form sends; a field left at nullopt is not sent at all.
 struct ContributionForm {
@@ -63,17 +97,27 @@ inline std::string RawRequest(const ContributionForm& form, int number = 7) {
 
 class ContributionFixture : public DatabaseFixture {
  public:
-  ContributionFixture() {
+  explicit ContributionFixture(Executor executor = Executor::Immediate) {
     directory.Write("torvanep.ht_", "<mess>%%mess%%</mess>\r\n<err>%%err%%</err>");
     directory.Write("torvanes.ht_", "<HEAD>");
     directory.Write("torvane1.ht_", "<index>%%refs%%</index>");
+    if (executor == Executor::Held) contributions().UseWork(held);
   }
 
   Contributions& contributions() { return session->contributions; }
 
-  // Sends the form and returns the answer page's fields once it has been answered.
+  // Sends the form and returns the answer page's fields once it has been answered. Held work is
+  // let run piece by piece; until the last piece (the writing of the files) the files stay as
+  // they were: nothing is written on the state thread.
   ContributionAnswer Send(const ContributionForm& form) {
-    Start(form, 7);
+    bool answered = false;
+    const Files before = DatabaseFiles();
+    Start(form, 7, [&] { answered = true; });
+    while (!answered && !held.held.empty()) {
+      EXPECT_EQ(DatabaseFiles(), before) << "a database file written on the state thread";
+      held.FinishOldest();
+    }
+    EXPECT_TRUE(answered);
     return Answer(7);
   }
 
@@ -105,6 +149,17 @@ class ContributionFixture : public DatabaseFixture {
   std::optional<std::string> Password(const std::string& section, const std::string& key) const {
     return Stored("TORVANEP.INI", section, key);
   }
+
+  // The contributed and the password file as they are on disk ("-" when missing).
+  using Files = std::pair<std::string, std::string>;
+  Files DatabaseFiles() const {
+    auto read = [this](const char* name) {
+      return std::filesystem::is_regular_file(directory.File(name)) ? directory.Read(name) : "-";
+    };
+    return {read("TORVANEC.INI"), read("TORVANEP.INI")};
+  }
+
+  HeldWork held;
 
  private:
   static std::string Between(const std::string& text, const std::string& open,

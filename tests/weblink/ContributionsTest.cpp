@@ -1,5 +1,6 @@
 // Contributions through the request link's seam: the checks and their messages, the ownership
-// and prefix rules, the records, listing and password change, and the rebuild after a change.
+// and prefix rules, the records, listing and password change, and the rebuild after a change;
+// each with its work off the state thread done at once and held until let run.
 
 #include "weblink/Contributions.h"
 
@@ -22,10 +23,14 @@ using testing::StartsWith;
 using testing_support::ContributionAnswer;
 using testing_support::ContributionFixture;
 using testing_support::ContributionForm;
+using testing_support::Executor;
+using testing_support::NameOf;
 
 constexpr const char* kSuccess = "SUCCESS!";
 
-class ContributionsTest : public testing::Test {
+constexpr Executor kExecutors[] = {Executor::Immediate, Executor::Held};
+
+class ContributionsTest : public testing::TestWithParam<Executor> {
  protected:
   ContributionsTest() {
     std::tm local{};
@@ -49,8 +54,11 @@ class ContributionsTest : public testing::Test {
     return form;
   }
 
-  ContributionFixture fixture;
+  ContributionFixture fixture{GetParam()};
 };
+
+INSTANTIATE_TEST_SUITE_P(Executors, ContributionsTest, testing::ValuesIn(kExecutors),
+                         testing_support::ExecutorName);
 
 ContributionForm With(std::optional<std::string> ContributionForm::*field,
                       std::optional<std::string> value, ContributionForm form = {}) {
@@ -93,11 +101,14 @@ TEST(ContributionMessages, EachSituationGivesItsText) {
        With(&ContributionForm::type, "Misc", With(&ContributionForm::modify, "MASS=1")),
        "permission denied for Misc:MASS", true},
   };
-  for (const Case& c : cases) {
-    ContributionFixture fixture;
-    const ContributionAnswer answer = fixture.Send(c.form);
-    EXPECT_EQ(answer.err, c.err) << c.what;
-    EXPECT_EQ(!answer.mess.empty(), c.report) << c.what << ": " << answer.mess;
+  for (const Executor executor : kExecutors) {
+    for (const Case& c : cases) {
+      ContributionFixture fixture(executor);
+      const ContributionAnswer answer = fixture.Send(c.form);
+      EXPECT_EQ(answer.err, c.err) << c.what << ", " << NameOf(executor);
+      EXPECT_EQ(!answer.mess.empty(), c.report)
+          << c.what << ", " << NameOf(executor) << ": " << answer.mess;
+    }
   }
 }
 
@@ -110,7 +121,7 @@ TEST(ContributionMessages, RefusedBeforeThePasswordLeavesBothFilesUntouched) {
   EXPECT_EQ(fixture.directory.Read("TORVANEC.INI"), contributed);
 }
 
-TEST_F(ContributionsTest, WrongPasswordIsRefusedAndChangesNothing) {
+TEST_P(ContributionsTest, WrongPasswordIsRefusedAndChangesNothing) {
   ASSERT_EQ(Send({}).err, kSuccess);
   const std::string passwords = fixture.directory.Read("TORVANEP.INI");
   ContributionForm form;
@@ -123,7 +134,7 @@ TEST_F(ContributionsTest, WrongPasswordIsRefusedAndChangesNothing) {
   EXPECT_EQ(fixture.Contributed("Contributed-Gases", "N2"), std::nullopt);
 }
 
-TEST_F(ContributionsTest, NewUserRegistersAndStoresWithRecords) {
+TEST_P(ContributionsTest, NewUserRegistersAndStoresWithRecords) {
   ContributionForm form;
   form.modify = "N2=28.0134\r\nO2=31.998";
   const ContributionAnswer answer = Send(form);
@@ -139,7 +150,7 @@ TEST_F(ContributionsTest, NewUserRegistersAndStoresWithRecords) {
               StartsWith("$argon2id$"));
 }
 
-TEST_F(ContributionsTest, PasswordChange) {
+TEST_P(ContributionsTest, PasswordChange) {
   ASSERT_EQ(Send({}).err, kSuccess);
   ContributionForm change;
   change.pass = "secret-ann=new-secret";
@@ -167,7 +178,7 @@ TEST_F(ContributionsTest, PasswordChange) {
   EXPECT_EQ(Send(form).err, kSuccess);
 }
 
-TEST_F(ContributionsTest, TypeInAnyLetterCaseIsTheSameCategory) {
+TEST_P(ContributionsTest, TypeInAnyLetterCaseIsTheSameCategory) {
   ContributionForm form;
   form.type = "mISC";
   form.modify = "volume=3";
@@ -177,7 +188,7 @@ TEST_F(ContributionsTest, TypeInAnyLetterCaseIsTheSameCategory) {
   EXPECT_EQ(fixture.Password("ann@example.org", "Misc:volume").value_or("").substr(0, 2), "3'");
 }
 
-TEST_F(ContributionsTest, PrefixNoneOnANewCategory) {
+TEST_P(ContributionsTest, PrefixNoneOnANewCategory) {
   ContributionForm form;
   form.type = "liquids";
   form.modify = "H2O=18";
@@ -188,7 +199,7 @@ TEST_F(ContributionsTest, PrefixNoneOnANewCategory) {
   EXPECT_EQ(fixture.Contributed("Contributed-Liquids", "EtOH"), "46");
 }
 
-TEST_F(ContributionsTest, SecondUserAddsButChangesNeitherPrefixNorOthersNames) {
+TEST_P(ContributionsTest, SecondUserAddsButChangesNeitherPrefixNorOthersNames) {
   ContributionForm ann;
   ann.type = "Salts";
   ann.pre = "S";
@@ -220,7 +231,7 @@ TEST_F(ContributionsTest, SecondUserAddsButChangesNeitherPrefixNorOthersNames) {
   EXPECT_EQ(fixture.Contributed("Contributed", "Salts"), "T|ann@example.org");
 }
 
-TEST_F(ContributionsTest, BlankAfterTheEqualsSignIsKeptAndEchoed) {
+TEST_P(ContributionsTest, BlankAfterTheEqualsSignIsKeptAndEchoed) {
   ContributionForm form;
   form.modify = "a = 5";
   const ContributionAnswer answer = Send(form);
@@ -230,7 +241,7 @@ TEST_F(ContributionsTest, BlankAfterTheEqualsSignIsKeptAndEchoed) {
   EXPECT_EQ(fixture.Password("ann@example.org", "Gases:a"), "5'Ann Smith 03-04-2026 05:06:07");
 }
 
-TEST_F(ContributionsTest, ReservedDefinitionStopsTheWalkAndKeepsEarlierLines) {
+TEST_P(ContributionsTest, ReservedDefinitionStopsTheWalkAndKeepsEarlierLines) {
   ContributionForm form;
   form.pre = "M";
   form.type = "Alloys";
@@ -243,7 +254,7 @@ TEST_F(ContributionsTest, ReservedDefinitionStopsTheWalkAndKeepsEarlierLines) {
   EXPECT_EQ(fixture.Contributed("Contributed-Alloys", "Bronze"), std::nullopt);
 }
 
-TEST_F(ContributionsTest, BlankLinesBetweenEntriesAndLinesWithoutEquals) {
+TEST_P(ContributionsTest, BlankLinesBetweenEntriesAndLinesWithoutEquals) {
   ContributionForm form;
   form.modify = "Ar=39.95\r\n\r\n\r\njust a note\r\nNe=20.18\r\n";
   const ContributionAnswer answer = Send(form);
@@ -254,7 +265,7 @@ TEST_F(ContributionsTest, BlankLinesBetweenEntriesAndLinesWithoutEquals) {
   EXPECT_EQ(fixture.Contributed("Contributed-Gases", "Ne"), "20.18");
 }
 
-TEST_F(ContributionsTest, DeletionFreesTheName) {
+TEST_P(ContributionsTest, DeletionFreesTheName) {
   ContributionForm ann;
   ann.modify = "Kr=83.8";
   ASSERT_EQ(Send(ann).err, kSuccess);
@@ -268,7 +279,7 @@ TEST_F(ContributionsTest, DeletionFreesTheName) {
   EXPECT_EQ(fixture.Contributed("Contributed-Gases", "Kr"), "83.798");
 }
 
-TEST_F(ContributionsTest, ListingShowsTheRecordsEscaped) {
+TEST_P(ContributionsTest, ListingShowsTheRecordsEscaped) {
   ContributionForm form;
   form.go = "List My Contributions";
   ContributionAnswer answer = Send(form);
@@ -286,7 +297,7 @@ TEST_F(ContributionsTest, ListingShowsTheRecordsEscaped) {
             "Gases:lt=a&lt;b&#39;Ann Smith 03-04-2026 05:06:07\r\n</pre>");
 }
 
-TEST_F(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
+TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   ContributionForm form;
   form.modify = "He=4.0026";
   EXPECT_EQ(Send(form).err, kSuccess);
@@ -302,7 +313,7 @@ TEST_F(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   EXPECT_FALSE(fixture.window.lstKey().Visible());
 }
 
-TEST_F(ContributionsTest, NoRebuildWithoutAChange) {
+TEST_P(ContributionsTest, NoRebuildWithoutAChange) {
   ContributionForm form;
   form.go = "List My Contributions";
   Send(form);
@@ -358,7 +369,7 @@ TEST(ContributionInput, StructuralCharactersOnlyMatterWhereTheyAreWritten) {
   EXPECT_EQ(fixture.Send(form).err, kSuccess);  // the type is not written
 }
 
-TEST_F(ContributionsTest, AReportShowsUserTextAsText) {
+TEST_P(ContributionsTest, AReportShowsUserTextAsText) {
   ContributionForm form;
   form.pre = "none=<i>";
   form.modify = "<b>x</b>=<script>alert(1)</script>\r\n<img src=x onerror=alert(1)>";
@@ -378,7 +389,7 @@ TEST_F(ContributionsTest, AReportShowsUserTextAsText) {
   EXPECT_EQ(Send(intruder).err, "Invalid password for &lt;i&gt;x&lt;/i&gt;@example.org");
 }
 
-TEST_F(ContributionsTest, AChangedPrefixIsCheckedForReservedNamesToo) {
+TEST_P(ContributionsTest, AChangedPrefixIsCheckedForReservedNamesToo) {
   ContributionForm form;
   form.type = "Ores";
   form.pre = "Q";
@@ -389,7 +400,7 @@ TEST_F(ContributionsTest, AChangedPrefixIsCheckedForReservedNamesToo) {
   EXPECT_EQ(answer.err, "&lt;MFE&gt; is a reserved definition");
 }
 
-TEST_F(ContributionsTest, ReservedNamesAreFoundInAnyLetterCase) {
+TEST_P(ContributionsTest, ReservedNamesAreFoundInAnyLetterCase) {
   ContributionForm form;
   form.modify = "na=1";
   EXPECT_EQ(Send(form).err, "&lt;na&gt; is a reserved definition");
@@ -399,7 +410,7 @@ TEST_F(ContributionsTest, ReservedNamesAreFoundInAnyLetterCase) {
   EXPECT_EQ(Send(form).err, "&lt;mfe&gt; is a reserved definition");
 }
 
-TEST_F(ContributionsTest, FailedWritesAreReported) {
+TEST_P(ContributionsTest, FailedWritesAreReported) {
   // A folder where a file should be cannot be read or replaced, whoever runs the test.
   std::filesystem::remove(fixture.directory.File("TORVANEC.INI"));
   std::filesystem::create_directory(fixture.directory.File("TORVANEC.INI"));
@@ -413,7 +424,7 @@ TEST_F(ContributionsTest, FailedWritesAreReported) {
   EXPECT_EQ(Send(Bob()).err, "The password file could not be written; nothing was changed");
 }
 
-TEST_F(ContributionsTest, AValueThatCannotBeWrittenTakesItsRecordBack) {
+TEST_P(ContributionsTest, AValueThatCannotBeWrittenTakesItsRecordBack) {
   ContributionForm form;
   form.type = "Misc";
   form.modify = "N2=28";
@@ -427,7 +438,7 @@ TEST_F(ContributionsTest, AValueThatCannotBeWrittenTakesItsRecordBack) {
   EXPECT_TRUE(fixture.Password("ann@example.org", "Misc:N2").has_value());
 }
 
-TEST_F(ContributionsTest, MultiLineTextOfAFormArrivesWhole) {
+TEST_P(ContributionsTest, MultiLineTextOfAFormArrivesWhole) {
   ContributionForm form;
   form.modify = "A1=1\r\nA2=2\r\nA3=3";
   const std::string raw = testing_support::RawRequest(form);
