@@ -121,9 +121,24 @@ struct Program {
 struct Rehearsal {
   std::vector<Snapshot> states;
   double secondsPerStep = 0;
+  std::vector<std::string> replacedInOrder;
 
   void Record(Snapshot snapshot) {
-    if (states.empty() || states.back() != snapshot) states.push_back(std::move(snapshot));
+    if (!states.empty() && states.back() == snapshot) return;
+    if (!states.empty()) RecordReplacementsBefore(snapshot);
+    states.push_back(std::move(snapshot));
+  }
+
+ private:
+  // A write that replaces several files one by one passes through the states where the first of
+  // them are new and the others still old.
+  void RecordReplacementsBefore(const Snapshot& next) {
+    Snapshot between = states.back();
+    for (const std::string& name : replacedInOrder) {
+      if (between[name] == next.at(name)) continue;
+      between[name] = next.at(name);
+      if (between != next) states.push_back(between);
+    }
   }
 };
 
@@ -133,6 +148,7 @@ Rehearsal Rehearse(const CrashWriter& writer, const Folder& folder) {
     start[name] = content;
   folder.Fill(start);
   Rehearsal rehearsal;
+  rehearsal.replacedInOrder = writer.replacedInOrder;
   rehearsal.Record(start);
   Program program(folder.Path());
   // Every write of the INI access, so that the files between two writes of one step are known;

@@ -36,6 +36,9 @@ struct CrashWriter {
   // What else the writer leaves in the program directory (generated pages, the answer folder);
   // not compared, but a temporary file of one of them must be gone after the next start.
   std::vector<std::string> byproducts = {};
+  // Files that one write replaces one after the other, in this order (a contribution's deferred
+  // change: the password file, then the contributed file); a kill between them is expected.
+  std::vector<std::string> replacedInOrder = {};
 };
 
 // A writer whose steps need nothing but the session.
@@ -254,7 +257,8 @@ inline std::vector<CrashWriter> CrashWriters() {
         {"TORVANEC.INI", testing_support::SmallContributions()},
         {"TORVANEP.INI", contributorPasswords}},
        Stateless(Contribute),
-       {"register", "torvane1.htm", "torvanec.htm", "torvanee.htm", "torvanem.htm"}},
+       {"register", "torvane1.htm", "torvanec.htm", "torvanee.htm", "torvanem.htm"},
+       {"TORVANEP.INI", "TORVANEC.INI"}},
   };
 }
 
