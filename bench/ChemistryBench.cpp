@@ -3,17 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/ShippedDatabase.h"
 #include <stdlib.h>
+#include "support/ShippedDatabase.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/Session.h"
 #include "chemistry/FormulaParser.h"
 #include "chemistry/RadicalDefinitions.h"
 #include "config/ProgramFiles.h"
-#include "app/Session.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
@@ -32,7 +32,8 @@ class ShippedProgram {
         (std::filesystem::temp_directory_path() / "ChemistryBenchXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
-    std::filesystem::copy_file(torvane::testing_support::kShippedDatabasePath, folder_ + "/TORVANE.INI");
+    std::filesystem::copy_file(torvane::testing_support::kShippedDatabasePath,
+                               folder_ + "/TORVANE.INI");
     session =
         std::make_unique<torvane::Session>(torvane::ProgramFiles::In(folder_), window, platform);
     session->LoadConfiguration();

@@ -21,21 +21,29 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 // Not inlined, so that the compiler does not pair the free() with a new-expression.
-[[gnu::noinline]] static void Release(void* p) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
+[[gnu::noinline]] static void Release(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
 
 namespace {
 
 std::string FortyTermSum() {
   std::string sum = "1";
-  for (int i = 2; i <= 40; ++i) sum += "+" + std::to_string(i);
+  for (int i = 2; i <= 40; ++i)
+    sum += "+" + std::to_string(i);
   return sum;
 }
 
 const std::string kExpressions[] = {
-    "2*LOG(100)+3^2", "(1+2)*3-4/5", "SQRT(16)+EXP(1)", "1.5E-3*6.02214076E23", "-LOG(1.8E-5)",
-    "5!/(2!*3!)",     FortyTermSum(), "M1*2+M2/3",     "2X^2-3X+1",           "PH 0.001+LN 10",
+    "2*LOG(100)+3^2", "(1+2)*3-4/5",    "SQRT(16)+EXP(1)", "1.5E-3*6.02214076E23",
+    "-LOG(1.8E-5)",   "5!/(2!*3!)",     FortyTermSum(),    "M1*2+M2/3",
+    "2X^2-3X+1",      "PH 0.001+LN 10",
 };
 
 void BM_EvaluateExpression(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "calculation/SignificantDigits.h"
 #include "app/Session.h"
+#include "calculation/SignificantDigits.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string ShippedDatabase() { return torvane::testing_support::ShippedDatabaseText(); }
+std::string ShippedDatabase() {
+  return torvane::testing_support::ShippedDatabaseText();
+}
 
 // A session over a copy of the shipped database, as the program runs it.
 struct BenchSession {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/EvaluationIO.h"
-#include "engine/TraceSettings.h"
 #include "engine/Evaluator.h"
+#include "engine/TraceSettings.h"
 #include "simplex/EquationResidual.h"
 #include "simplex/RootSettling.h"
 

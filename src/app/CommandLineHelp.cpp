@@ -8,9 +8,13 @@ bool IsHelpRequest(std::string_view argumentText) {
   return argumentText == "--help" || argumentText == "-h";
 }
 
-bool IsVersionRequest(std::string_view argumentText) { return argumentText == "--version"; }
+bool IsVersionRequest(std::string_view argumentText) {
+  return argumentText == "--version";
+}
 
-std::string VersionText() { return "torvane " + std::string(kVersionLabel) + "\n"; }
+std::string VersionText() {
+  return "torvane " + std::string(kVersionLabel) + "\n";
+}
 
 std::string UsageText() {
   return R"(Usage: torvane [ENTRY | clipboard | HTML | DDE]

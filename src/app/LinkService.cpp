@@ -13,7 +13,7 @@ namespace {
 
 RequestLinkParts LinkParts(Session& session, EventLoop& loop) {
   return {session.window, session.platform, session.io,     session.flags, session.statement,
-          session.digits, session.memories, session.driver, loop, session.store};
+          session.digits, session.memories, session.driver, loop,          session.store};
 }
 
 HttpServerSettings ServerSettings(const LinkSettings& link, const LinkServiceOptions& options) {

@@ -61,7 +61,9 @@ void MainWindowController::memories_Click() {
   InsertMemoryReference();
 }
 
-void MainWindowController::memories_DblClick() { RecallMemoryFormula(); }
+void MainWindowController::memories_DblClick() {
+  RecallMemoryFormula();
+}
 
 void MainWindowController::InsertMemoryReference() {
   const ListBox& list = p_.window.memories();
@@ -80,9 +82,8 @@ void MainWindowController::RecallMemoryFormula() {
   const std::size_t colon = line.find(':');
   // The formula follows the first Tab after the value; a line without one is taken whole.
   const std::size_t tab = line.find('\t', colon == std::string::npos ? 1 : colon + 2);
-  const std::string formula(
-      TrimLeadingBlanks(tab == std::string::npos ? std::string_view(line)
-                                                 : std::string_view(line).substr(tab + 1)));
+  const std::string formula(TrimLeadingBlanks(
+      tab == std::string::npos ? std::string_view(line) : std::string_view(line).substr(tab + 1)));
   TextBox& entry = p_.window.entryline();
   entry.SetText(formula);
   entry.SetSelStart(0);
@@ -93,9 +94,12 @@ void MainWindowController::RecallMemoryFormula() {
 void MainWindowController::FillLists() {
   p_.lists.FillLists();
   // The run-time items of all three menus go first, highest index first.
-  for (int index = constantsMenuCount_; index >= 1; --index) p_.window.mnuConst().Unload(index);
-  for (int index = examplesMenuCount_; index >= 1; --index) p_.window.mnuExp().Unload(index);
-  for (int index = contributedMenuCount_; index >= 1; --index) p_.window.mnuMore().Unload(index);
+  for (int index = constantsMenuCount_; index >= 1; --index)
+    p_.window.mnuConst().Unload(index);
+  for (int index = examplesMenuCount_; index >= 1; --index)
+    p_.window.mnuExp().Unload(index);
+  for (int index = contributedMenuCount_; index >= 1; --index)
+    p_.window.mnuMore().Unload(index);
   constantsMenuCount_ = FillMenu(p_.window.mnuConst(), p_.lists.ConstantsKeys());
   examplesMenuCount_ = FillMenu(p_.window.mnuExp(), p_.lists.ExamplesKeys());
   contributedMenuCount_ = FillMenu(p_.window.mnuMore(), p_.lists.ContributedKeys());
@@ -142,7 +146,8 @@ void MainWindowController::ShowList() {
   const SubcategoryList entries = p_.lists.ReadSubcategoryList();
   list.Clear();
   list.SetTag(entries.tag);
-  for (const std::string& item : entries.items) list.AddItem(item);
+  for (const std::string& item : entries.items)
+    list.AddItem(item);
   list.SetVisible(true);
   p_.platform.SetBusyCursor(false);
 }

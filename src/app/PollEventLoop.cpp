@@ -88,7 +88,8 @@ void PollEventLoop::Quit(int code) {
 void PollEventLoop::QuitOnSignals(std::initializer_list<int> signals) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : signals) sigaddset(&set, signal);
+  for (int signal : signals)
+    sigaddset(&set, signal);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   if (signalFd_ >= 0) ::close(signalFd_);
   signalFd_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
@@ -118,7 +119,8 @@ bool PollEventLoop::SignalArrived() {
   if (signalFd_ < 0) return false;
   signalfd_siginfo info;
   bool arrived = false;
-  while (::read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) arrived = true;
+  while (::read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+    arrived = true;
   return arrived;
 }
 
@@ -128,7 +130,8 @@ void PollEventLoop::RunPosted() {
     std::lock_guard lock(mutex_);
     batch.swap(posted_);
   }
-  for (auto& work : batch) work();
+  for (auto& work : batch)
+    work();
 }
 
 void PollEventLoop::FireDueTimers() {

@@ -216,8 +216,9 @@ void CalculationDriver::SolveEquation() {
   }
   const std::string& statement = p_.statement.StatementText;
   const std::size_t comma = statement.find(',');
-  const std::string_view options =
-      comma == std::string::npos ? std::string_view() : std::string_view(statement).substr(comma + 1);
+  const std::string_view options = comma == std::string::npos
+                                       ? std::string_view()
+                                       : std::string_view(statement).substr(comma + 1);
   if (!p_.solver.SolveWithSimplex(statement, options)) outcome_.equationFailed = true;
 }
 

@@ -9,8 +9,8 @@
 
 #include "calculation/StatementState.h"
 #include "engine/EvaluationIO.h"
-#include "engine/RunFlags.h"
 #include "engine/Fault.h"
+#include "engine/RunFlags.h"
 #include "engine/TraceSettings.h"
 
 namespace torvane {

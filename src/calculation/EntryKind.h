@@ -10,11 +10,16 @@ enum class EntryKind { Calc, Form, Mem, Done, Error };
 
 constexpr std::string_view EntryKindName(EntryKind kind) {
   switch (kind) {
-    case EntryKind::Calc: return "Calc";
-    case EntryKind::Form: return "Form";
-    case EntryKind::Mem: return "Mem";
-    case EntryKind::Done: return "Done";
-    case EntryKind::Error: return "error";
+    case EntryKind::Calc:
+      return "Calc";
+    case EntryKind::Form:
+      return "Form";
+    case EntryKind::Mem:
+      return "Mem";
+    case EntryKind::Done:
+      return "Done";
+    case EntryKind::Error:
+      return "error";
   }
   return "";
 }

@@ -19,7 +19,8 @@ void Memories::AddMemory(double value, std::string_view formula, bool echo) {
   formulas_[slot] = formula;
   const std::string text = digits_.FormatSignificant(value);
   ListBox& list = window_.memories();
-  list.InsertItem(0, "M" + std::to_string(memoryCount_) + ": " + text + "\t" + std::string(formula));
+  list.InsertItem(0,
+                  "M" + std::to_string(memoryCount_) + ": " + text + "\t" + std::string(formula));
   if (!echo) return;
   list.Refresh();
   ScrollMemoriesToTop();
@@ -48,7 +49,9 @@ void Memories::CopyToClipboard(std::string_view text) {
   label.SetVisible(true);
 }
 
-void Memories::ScrollMemoriesToTop() { window_.memories().SetTopIndex(0); }
+void Memories::ScrollMemoriesToTop() {
+  window_.memories().SetTopIndex(0);
+}
 
 void Memories::Reset() {
   memoryCount_ = 0;

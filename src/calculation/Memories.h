@@ -22,7 +22,11 @@ class Memories : public MemoryLookup {
  public:
   Memories(const StatementState& statement, const RunFlags& flags, const SignificantDigits& digits,
            MainWindowView& window, PlatformServices& platform)
-      : statement_(statement), flags_(flags), digits_(digits), window_(window), platform_(platform) {}
+      : statement_(statement),
+        flags_(flags),
+        digits_(digits),
+        window_(window),
+        platform_(platform) {}
 
   const MemoryRegisters& Values() const { return values_; }
   double Value(int number) const override { return values_.at(static_cast<std::size_t>(number)); }

@@ -19,8 +19,9 @@ struct DecimalForm {
 // The magnitude rounded to n significant digits, half away from zero, from its 15-digit form.
 DecimalForm RoundToDigits(double magnitude, int n) {
   char buffer[48];
-  const char* end =
-      std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific, 14).ptr;
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                  std::chars_format::scientific, 14)
+                        .ptr;
   buffer[end - buffer] = '\0';
   DecimalForm form;
   for (const char* p = buffer; *p != 'e'; ++p) {
@@ -54,7 +55,8 @@ std::string FixedPoint(const std::string& m, int e, int n) {
 }
 
 std::string Scientific(const std::string& m, int e) {
-  return m.substr(0, 1) + "." + m.substr(1) + "E" + (e < 0 ? "-" : "+") + std::to_string(std::abs(e));
+  return m.substr(0, 1) + "." + m.substr(1) + "E" + (e < 0 ? "-" : "+") +
+         std::to_string(std::abs(e));
 }
 
 }  // namespace
@@ -63,7 +65,8 @@ void SignificantDigits::BuildSignificantFormat() {
   digits_ %= 10;
   // A negative count (only from a hand-edited configuration) has no pattern: show all digits.
   if (digits_ < 0) digits_ = 0;
-  format_ = digits_ == 0 ? "" : "0." + std::string(static_cast<std::size_t>(digits_ - 1), '0') + "E+0";
+  format_ =
+      digits_ == 0 ? "" : "0." + std::string(static_cast<std::size_t>(digits_ - 1), '0') + "E+0";
 }
 
 std::string SignificantDigits::FormatSignificant(double x) const {
@@ -72,8 +75,8 @@ std::string SignificantDigits::FormatSignificant(double x) const {
   const int n = static_cast<int>(format_.size()) - 4;
   const DecimalForm form = RoundToDigits(std::fabs(x), n);
   const int e = form.exponent;
-  std::string s = (std::abs(e) < n && e >= -2) ? FixedPoint(form.digits, e, n)
-                                                : Scientific(form.digits, e);
+  std::string s =
+      (std::abs(e) < n && e >= -2) ? FixedPoint(form.digits, e, n) : Scientific(form.digits, e);
   if (x < 0) s.insert(0, "-");
   return s;
 }

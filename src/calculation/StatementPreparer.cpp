@@ -21,7 +21,7 @@ namespace {
 // chemical formula unless a marker says otherwise.
 constexpr std::string_view kFormulaLetters = "ABCDEFGHIJKLNOPQRSTUVWYZ";
 // Texts that make a statement a calculation; exact case, so Log or PH stay formula letters.
-constexpr std::string_view kCalculationMarkers[] = {"=",  "LOG", "pH",  "log", "LN", "ln", "SQR",
+constexpr std::string_view kCalculationMarkers[] = {"=",   "LOG", "pH",  "log", "LN", "ln", "SQR",
                                                     "sqr", "EXP", "exp", "MW",  "mw", "%"};
 // Constants may refer to other constants; a chain this long is taken for one that refers to
 // itself.
@@ -66,7 +66,8 @@ void ReplaceIgnoringCase(std::string& text, std::string_view upperName,
 std::size_t FindIgnoringCase(std::string_view text, std::string_view upperWord, std::size_t from) {
   for (std::size_t at = from; at + upperWord.size() <= text.size(); ++at) {
     std::size_t i = 0;
-    while (i < upperWord.size() && UpperAscii(text[at + i]) == upperWord[i]) ++i;
+    while (i < upperWord.size() && UpperAscii(text[at + i]) == upperWord[i])
+      ++i;
     if (i == upperWord.size()) return at;
   }
   return std::string_view::npos;
@@ -264,8 +265,8 @@ int StatementPreparer::PercentRequest(const std::string& argument, bool countAto
   formulas_.PendingSymbol.clear();
   const std::size_t comma = argument.find(',');
   if (comma == 1 || comma == 2) {
-    formulas_.PendingSymbol = std::string(1, UpperAscii(argument[0])) +
-                              (comma == 1 ? ' ' : argument[1]);
+    formulas_.PendingSymbol =
+        std::string(1, UpperAscii(argument[0])) + (comma == 1 ? ' ' : argument[1]);
     const std::string symbol = formulas_.PendingSymbol;
     AddPercentMemory(formulas_.ElementPercent(symbol, argument.substr(comma + 1)), argument);
     k = memories_.MemoryCount();

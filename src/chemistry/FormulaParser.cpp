@@ -15,8 +15,12 @@ namespace {
 constexpr std::string_view kExplicitDot = "(.)";
 constexpr std::string_view kSeparatorText(&FormulaParser::kComponentSeparator, 1);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-unsigned Code(char c) { return static_cast<unsigned char>(c); }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+unsigned Code(char c) {
+  return static_cast<unsigned char>(c);
+}
 
 // Restores a flag when the computation that set it ends, also by a failure.
 class FlagReset {

@@ -1,5 +1,5 @@
-// FormulaParser: resolution of the symbol the formula reader has just finished: element, radical, or the lone
-// letter that marks a calculation.
+// FormulaParser: resolution of the symbol the formula reader has just finished: element, radical,
+// or the lone letter that marks a calculation.
 
 #include <algorithm>
 #include <string>
@@ -62,7 +62,8 @@ int FormulaParser::ResolvePendingSymbol(FormulaBuffer& formula, int& position) {
     const char encoded[] = {kElementMarker, static_cast<char>(pendingNumber_)};
     formula.Replace(letter, 1, std::string_view(encoded, 2));
     ++position;
-    if (formulaElements_.find(PendingSymbol) == std::string::npos) formulaElements_ += PendingSymbol;
+    if (formulaElements_.find(PendingSymbol) == std::string::npos)
+      formulaElements_ += PendingSymbol;
   }
   SetPendingSymbol(' ', ' ');
   return result;

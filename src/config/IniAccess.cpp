@@ -55,7 +55,8 @@ std::string IniAccess::ReadIniSection(std::string_view section) {
 
 std::string IniAccess::PopListItem(std::string& list) {
   const std::size_t separator = list.find(kListSeparator);
-  std::string item = (separator != std::string::npos && separator > 0) ? list.substr(0, separator) : "";
+  std::string item =
+      (separator != std::string::npos && separator > 0) ? list.substr(0, separator) : "";
   if (separator != std::string::npos) list.erase(0, separator + 1);
   return item;
 }

@@ -58,7 +58,8 @@ namespace {
 // The characters that become operators in the rewrite pass: those of the operator table, and X.
 constexpr std::array<bool, 256> OperatorCharacters() {
   std::array<bool, 256> table{};
-  for (char c : kOperatorCodes) table[static_cast<unsigned char>(c)] = true;
+  for (char c : kOperatorCodes)
+    table[static_cast<unsigned char>(c)] = true;
   table[static_cast<unsigned char>('X')] = true;
   return table;
 }
@@ -137,7 +138,8 @@ void Evaluator::RewritePass() {
           in[p + 1] = in[p + 2] = ' ';
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (kOperatorCharacter[static_cast<unsigned char>(c)]) {
       out += ' ';
@@ -149,16 +151,19 @@ void Evaluator::RewritePass() {
   }
   if (openEquations > 0) {
     std::string opened;
-    for (int i = 0; i < openEquations; ++i) opened += "( ";
+    for (int i = 0; i < openEquations; ++i)
+      opened += "( ";
     out.insert(0, opened);
   }
-  for (; openEquations > 0; --openEquations) out += " )";
+  for (; openEquations > 0; --openEquations)
+    out += " )";
   in.swap(out);  // both buffers keep their capacity for the next evaluation
 }
 
 void Evaluator::ReadToken() {
   const std::string& t = io_.ExpressionText;
-  while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
+  while (readPosition_ < t.size() && t[readPosition_] == ' ')
+    ++readPosition_;
   const std::size_t blank = t.find(' ', readPosition_);
   if (blank == std::string::npos) {
     currentToken_ = std::string_view(t).substr(readPosition_);
@@ -166,7 +171,8 @@ void Evaluator::ReadToken() {
   } else {
     currentToken_ = std::string_view(t).substr(readPosition_, blank - readPosition_);
     readPosition_ = blank;
-    while (readPosition_ < t.size() && t[readPosition_] == ' ') ++readPosition_;
+    while (readPosition_ < t.size() && t[readPosition_] == ' ')
+      ++readPosition_;
   }
   if (currentToken_ == "X") {
     tokenValue_ = io_.XValue;
@@ -184,8 +190,8 @@ void Evaluator::ReadToken() {
 void Evaluator::RunTokenLoop() {
   while (TextRemains()) {
     if (Tracing()) {
-      TraceLine("otype: ", std::string(lastTokenWasValue_ ? "V" : "O") + " line:" +
-                               std::string(RemainingText()));
+      TraceLine("otype: ", std::string(lastTokenWasValue_ ? "V" : "O") +
+                               " line:" + std::string(RemainingText()));
     }
     ReadToken();
     int code;
@@ -213,14 +219,16 @@ void Evaluator::RunTokenLoop() {
 void Evaluator::HandleValue() {
   const bool twoValuesInARow = lastTokenWasValue_;
   if (twoValuesInARow) {
-    while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel) Operate();
+    while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel)
+      Operate();
   }
   PushValue(tokenValue_);
   if (Tracing()) {
     TraceLine("num:", std::to_string(valueTop_) + " " + GeneralNumberText(tokenValue_));
   }
   // Pending prefix operators apply to the new value at once.
-  while (TopClass() == '1') Operate();
+  while (TopClass() == '1')
+    Operate();
   if (twoValuesInARow) {
     // Implied multiplication, pushed after its right operand; the next operator applies it.
     PushOperator(kOpMultiply);
@@ -237,7 +245,8 @@ void Evaluator::HandleClosingParenthesis() {
   --operatorTop_;  // removes the opening parenthesis
   if (operatorTop_ < 0) Raise(Fault::UnmatchedClosing);
   // A function written before the parenthesis applies to its contents.
-  while (TopClass() == '1') Operate();
+  while (TopClass() == '1')
+    Operate();
   lastTokenWasValue_ = true;
 }
 
@@ -271,7 +280,8 @@ void Evaluator::HandleOperator(int code) {
 }
 
 void Evaluator::Finish() {
-  while (operatorTop_ > 1) Operate();
+  while (operatorTop_ > 1)
+    Operate();
   // Left-over values are multiplied together.
   while (valueTop_ > 1) {
     if (operatorTop_ < 0) Raise(Fault::StackBottom);

@@ -96,7 +96,9 @@ constexpr const FaultEntry& FaultEntryOf(Fault kind) {
   return kFaultTable[static_cast<std::size_t>(kind)];
 }
 
-constexpr bool IsMessageFault(Fault kind) { return FaultEntryOf(kind).message; }
+constexpr bool IsMessageFault(Fault kind) {
+  return FaultEntryOf(kind).message;
+}
 
 inline std::string FaultText(Fault kind, std::string_view detail) {
   const FaultEntry& entry = FaultEntryOf(kind);

@@ -9,8 +9,12 @@
 namespace torvane {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Scans a decimal number at the start of text (no leading blanks): sign, digits with at most one
 // point, optional exponent. Returns the length scanned, 0 when there is no digit in the mantissa.
@@ -38,7 +42,8 @@ std::size_t ScanNumber(std::string_view text, bool allowBareExponentMarker,
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     std::size_t digitsStart = j;
-    while (j < text.size() && IsDigit(text[j])) ++j;
+    while (j < text.size() && IsDigit(text[j]))
+      ++j;
     if (j > digitsStart) return j;
     if (allowBareExponentMarker) return i + 1;
   }
@@ -79,7 +84,8 @@ double ConvertScanned(std::string_view number, std::size_t mantissaEnd) {
 
 double NumberAtStart(std::string_view text) {
   std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
+  while (start < text.size() && IsBlank(text[start]))
+    ++start;
   text.remove_prefix(start);
   std::size_t mantissaEnd = 0;
   const std::size_t length = ScanNumber(text, true, &mantissaEnd);
@@ -88,8 +94,10 @@ double NumberAtStart(std::string_view text) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
   std::size_t mantissaEnd = 0;
   const std::size_t length = ScanNumber(text, false, &mantissaEnd);
   if (length == 0 || length != text.size()) return std::nullopt;
@@ -104,7 +112,8 @@ std::string GeneralNumberText(double value) {
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
   // Formatted as printf's %.15G would, without its locale and format-string overhead.
   char buffer[40];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
   std::string text(buffer, end);
   for (char& c : text) {
     if (c == 'e') c = 'E';

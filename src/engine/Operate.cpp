@@ -1,5 +1,6 @@
-// Evaluator::Operate: the arithmetic of one evaluation step. Before every step that can fail, ErrorMessage names the
-// step; it is cleared when the step has succeeded, so a failure leaves the specific text behind.
+// Evaluator::Operate: the arithmetic of one evaluation step. Before every step that can fail,
+// ErrorMessage names the step; it is cleared when the step has succeeded, so a failure leaves the
+// specific text behind.
 
 #include <cmath>
 #include <string>
@@ -20,22 +21,37 @@ constexpr double kSolveSubstitute = 1E-25;
 // Every non-zero difference smaller than the simplex step shrinks the step to this part of it.
 constexpr double kStepDivisor = 97;
 
-bool IsWhole(double x) { return std::isfinite(x) && x == std::floor(x); }
+bool IsWhole(double x) {
+  return std::isfinite(x) && x == std::floor(x);
+}
 
 void NameStep(std::string& errorMessage, int code) {
   switch (code) {
     case kOpAdd:
     case kOpSubtract:
-    case kOpMultiply: errorMessage = text::kOverflowError; break;
-    case kOpDivide: errorMessage = text::kDivideError; break;
+    case kOpMultiply:
+      errorMessage = text::kOverflowError;
+      break;
+    case kOpDivide:
+      errorMessage = text::kDivideError;
+      break;
     case kOpPower:
-    case kOpExp: errorMessage = text::kExponentiationError; break;
+    case kOpExp:
+      errorMessage = text::kExponentiationError;
+      break;
     case kOpLog:
     case kOpLn:
-    case kOpPh: errorMessage = text::kLogError; break;
-    case kOpSqrt: errorMessage = text::kSquareRootError; break;
-    case kOpFactorial: errorMessage = text::kFactorialError; break;
-    default: break;  // the other steps leave the text as it is
+    case kOpPh:
+      errorMessage = text::kLogError;
+      break;
+    case kOpSqrt:
+      errorMessage = text::kSquareRootError;
+      break;
+    case kOpFactorial:
+      errorMessage = text::kFactorialError;
+      break;
+    default:
+      break;  // the other steps leave the text as it is
   }
 }
 
@@ -84,7 +100,9 @@ void Evaluator::OperateOnTwoValues(int code) {
   double b = valueStack_[valueTop_];
   double result = 0;
   switch (code) {
-    case kOpAdd: result = RequireFinite(a + b); break;
+    case kOpAdd:
+      result = RequireFinite(a + b);
+      break;
     case kOpSubtract: {
       result = RequireFinite(a - b);
       const double size = std::fabs(result);
@@ -92,14 +110,19 @@ void Evaluator::OperateOnTwoValues(int code) {
       break;
     }
     case kOpMultiply:
-    case kOpDecimalExponent: result = RequireFinite(a * b); break;
+    case kOpDecimalExponent:
+      result = RequireFinite(a * b);
+      break;
     case kOpDivide:
       if (io_.Mode == EvaluationMode::Solve && b == 0) b = kSolveSubstitute;
       if (b == 0) Raise(Fault::DivisionByZero);
       result = RequireFinite(a / b);
       break;
-    case kOpPower: result = Power(a, b); break;
-    default: break;
+    case kOpPower:
+      result = Power(a, b);
+      break;
+    default:
+      break;
   }
   valueStack_[valueTop_ - 1] = result;
   --valueTop_;
@@ -125,7 +148,9 @@ void Evaluator::OperateOnOneValue(int code) {
       if (solving && x <= 0) x = kSolveSubstitute;
       x = Logarithm(x);
       break;
-    case kOpExp: x = RequireFinite(std::exp(x)); break;
+    case kOpExp:
+      x = RequireFinite(std::exp(x));
+      break;
     case kOpSqrt:
       if (solving && x < 0) x = kSolveSubstitute;
       if (x < 0) Raise(Fault::InvalidArgument);
@@ -137,9 +162,14 @@ void Evaluator::OperateOnOneValue(int code) {
       x = memories_[static_cast<std::size_t>(number)];
       break;
     }
-    case kOpUnaryMinus: x = -x; break;
-    case kOpFactorial: x = Factorial(x); break;
-    default: break;  // "(", "=", "%", the sentinel, and a binary operator short of a value
+    case kOpUnaryMinus:
+      x = -x;
+      break;
+    case kOpFactorial:
+      x = Factorial(x);
+      break;
+    default:
+      break;  // "(", "=", "%", the sentinel, and a binary operator short of a value
   }
 }
 

@@ -36,9 +36,15 @@ enum OperatorCode : int {
 };
 
 // Precedences compare as characters: "0" < ... < "9" < "A" < "B".
-constexpr char PrecedenceOf(int code) { return kOperatorPrecedence[code - 1]; }
-constexpr char ClassOf(int code) { return kOperatorClass[code - 1]; }
-constexpr char CharacterOf(int code) { return kOperatorCodes[code - 1]; }
+constexpr char PrecedenceOf(int code) {
+  return kOperatorPrecedence[code - 1];
+}
+constexpr char ClassOf(int code) {
+  return kOperatorClass[code - 1];
+}
+constexpr char CharacterOf(int code) {
+  return kOperatorCodes[code - 1];
+}
 
 // 1-based position of text in kOperatorCodes (its first occurrence), 0 when absent.
 constexpr int OperatorCodeOf(std::string_view text) {

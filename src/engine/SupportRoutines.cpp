@@ -15,7 +15,9 @@ int LastPosition(double number, char character) {
   return LastPosition(GeneralNumberText(number), character);
 }
 
-bool IsNumber(std::string_view value) { return ParseNumber(value).has_value(); }
+bool IsNumber(std::string_view value) {
+  return ParseNumber(value).has_value();
+}
 
 std::string RemoveSpaces(std::string_view text) {
   std::string result(TrimBlanks(text));

@@ -85,7 +85,8 @@ pid_t Spawn(const std::vector<std::string>& words, int* pipeEnd, bool toChild) {
   // A tool that stays in the background must not hold our standard error open.
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
-  for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  for (const auto& word : words)
+    argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -117,8 +118,7 @@ bool AwaitEnd(pid_t pid, std::chrono::milliseconds timeout) {
 bool WaitBriefly(pid_t pid) {
   int status = 0;
   if (AwaitEnd(pid, kToolTimeout)) {
-    return ::waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return ::waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -176,7 +176,8 @@ std::string DesktopClipboard::Read() const {
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(output, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(output, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   ::close(output);
   WaitBriefly(pid);
   return text;
@@ -194,7 +195,8 @@ void StartDetached(std::string_view commandLine) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   std::vector<char*> argv;
-  for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  for (const auto& word : words)
+    argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0) {

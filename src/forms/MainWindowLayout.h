@@ -42,8 +42,8 @@ inline constexpr std::array<MenuSpec, 6> kMenus{{
     {"mnuContributed", "Co&ntributed"},
     {"mnuAbout", "&About"},
 }};
-inline constexpr std::array<MenuSpec, 3> kFileItems{{
-    {"mnuReset", "&Reset"}, {"mnuModify", "&Modify Database"}, {"mnuExit", "E&xit"}}};
+inline constexpr std::array<MenuSpec, 3> kFileItems{
+    {{"mnuReset", "&Reset"}, {"mnuModify", "&Modify Database"}, {"mnuExit", "E&xit"}}};
 inline constexpr std::array<MenuSpec, 3> kOptionItems{{
     {"optQuick", "&Quick Simplex", true},
     {"optCodes", "&Constants as Abbreviations", true},

@@ -9,9 +9,8 @@ namespace torvane {
 namespace {
 
 bool SortsBefore(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return LowerAscii(x) < LowerAscii(y);
-  });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
 }  // namespace
@@ -57,10 +56,9 @@ void MemoryListBox::AddItem(std::string_view text) {
     items_.emplace_back(text);
     return;
   }
-  const auto at = std::upper_bound(items_.begin(), items_.end(), text,
-                                   [](std::string_view a, const std::string& b) {
-                                     return SortsBefore(a, b);
-                                   });
+  const auto at =
+      std::upper_bound(items_.begin(), items_.end(), text,
+                       [](std::string_view a, const std::string& b) { return SortsBefore(a, b); });
   items_.emplace(at, text);
 }
 
@@ -113,7 +111,8 @@ bool MemoryMenuItemArray::Unload(int index) {
 
 std::vector<int> MemoryMenuItemArray::Indexes() const {
   std::vector<int> indexes;
-  for (const auto& [index, item] : items_) indexes.push_back(index);
+  for (const auto& [index, item] : items_)
+    indexes.push_back(index);
   return indexes;
 }
 

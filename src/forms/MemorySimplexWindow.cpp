@@ -31,9 +31,14 @@ MemorySimplexWindow::MemorySimplexWindow()
 
 Control* MemorySimplexWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
-      {"label_formula", &labelFormula_}, {"entry_x0", &entryX0_},   {"entry_xinit", &entryXinit_},
-      {"label_x", &labelX_},             {"label_error", &labelError_},
-      {"label_step", &labelStep_},       {"cmd_ok", &cmdOk_},       {"cmd_cancel", &cmdCancel_},
+      {"label_formula", &labelFormula_},
+      {"entry_x0", &entryX0_},
+      {"entry_xinit", &entryXinit_},
+      {"label_x", &labelX_},
+      {"label_error", &labelError_},
+      {"label_step", &labelStep_},
+      {"cmd_ok", &cmdOk_},
+      {"cmd_cancel", &cmdCancel_},
       {"cmd_save", &cmdSave_},
   };
   for (const auto& [controlName, control] : controls) {

@@ -11,7 +11,8 @@ namespace torvane {
 // text, and returns the whole new text. Caret and selection are left to the caller.
 inline std::string ReplaceSelection(TextBox& box, std::string_view text) {
   const std::string current = box.Text();
-  const auto start = std::min(current.size(), static_cast<std::size_t>(std::max(box.SelStart(), 0)));
+  const auto start =
+      std::min(current.size(), static_cast<std::size_t>(std::max(box.SelStart(), 0)));
   const auto end =
       std::min(current.size(), start + static_cast<std::size_t>(std::max(box.SelLength(), 0)));
   std::string updated = current.substr(0, start);

@@ -46,11 +46,12 @@ std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIn
   std::string contributedSubcategory = subcategory;
   std::string contributedName = bare;
   ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return FindConstant("Contributed", lists_.ContributedKeys(), contributedSubcategory, contributedName);
+  return FindConstant("Contributed", lists_.ContributedKeys(), contributedSubcategory,
+                      contributedName);
 }
 
 std::string ConstantLookup::FindConstant(std::string_view category, const std::string& keyList,
-                                    std::string& subcategory, std::string& name) {
+                                         std::string& subcategory, std::string& name) {
   if (subcategory.empty()) {
     std::string walk = keyList;
     for (std::string key = IniAccess::PopListItem(walk); !key.empty();

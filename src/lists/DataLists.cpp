@@ -7,8 +7,8 @@ namespace torvane {
 
 void DataLists::FillLists() {
   ini_.SetCurrentIniFile(files_.mainIniFile);
-  radicalKeys_ = std::string(1, kListSeparator) + ini_.ReadIniSection("Constants-Radicals") +
-                 kListSeparator;
+  radicalKeys_ =
+      std::string(1, kListSeparator) + ini_.ReadIniSection("Constants-Radicals") + kListSeparator;
   constantRadicalsLength_ = radicalKeys_.size();
   {
     ScopedIniFile contributed(ini_, files_.contributedIniFile);
@@ -36,8 +36,8 @@ const std::string& DataLists::FileOf(std::string_view category) const {
 
 SubcategoryList DataLists::ReadSubcategoryList() {
   SubcategoryList list;
-  const std::string keys = ini_.ReadIniSection(listCategory_ + "-" + listSubcategory_) +
-                           kListSeparator;
+  const std::string keys =
+      ini_.ReadIniSection(listCategory_ + "-" + listSubcategory_) + kListSeparator;
   list.tag = ini_.ReadIniValue(listCategory_, "", listSubcategory_);
   for (const std::string& key : KeysOf(keys)) {
     std::string description;

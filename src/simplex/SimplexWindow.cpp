@@ -27,9 +27,12 @@ bool OptionAfter(const std::string& options, std::string_view key, double& value
 
 std::string_view SimplexWindow::CaptionOf(OkState state) {
   switch (state) {
-    case OkState::Go: return "Go";
-    case OkState::Stop: return "Stop";
-    case OkState::Continue: return "Continue";
+    case OkState::Go:
+      return "Go";
+    case OkState::Stop:
+      return "Stop";
+    case OkState::Continue:
+      return "Continue";
   }
   return "";
 }
@@ -39,7 +42,9 @@ void SimplexWindow::SetState(OkState state) {
   view_.cmd_ok().SetCaption(CaptionOf(state));
 }
 
-bool SimplexWindow::Unattended() const { return p_.flags.BatchMode || p_.options.QuickSimplex; }
+bool SimplexWindow::Unattended() const {
+  return p_.flags.BatchMode || p_.options.QuickSimplex;
+}
 
 void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view optionsText) {
   view_.label_formula().SetCaption(formulaText);
@@ -125,8 +130,8 @@ void SimplexWindow::RunSimplexBatch() {
     view_.label_error().SetCaption("");
     view_.label_step().SetCaption("");
   }
-  const SimplexSearch::BatchOutcome outcome =
-      search_.RunBatch([this](double x, double error, double step) { ShowProgress(x, error, step); });
+  const SimplexSearch::BatchOutcome outcome = search_.RunBatch(
+      [this](double x, double error, double step) { ShowProgress(x, error, step); });
   if (outcome.failure) {
     FailBatch(*outcome.failure);
     return;
@@ -168,8 +173,12 @@ void SimplexWindow::Form_Unload() {
   closed_ = true;
 }
 
-void SimplexWindow::entry_x0_Change() { SetState(OkState::Go); }
-void SimplexWindow::entry_xinit_Change() { SetState(OkState::Go); }
+void SimplexWindow::entry_x0_Change() {
+  SetState(OkState::Go);
+}
+void SimplexWindow::entry_xinit_Change() {
+  SetState(OkState::Go);
+}
 
 void SimplexWindow::entry_x0_KeyPress(int& keyAscii) {
   if (keyAscii != kEnterKey) return;

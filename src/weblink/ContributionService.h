@@ -14,8 +14,7 @@ class ContributionService {
   // raw: the request as it arrived (its MODIFY field keeps its line breaks only there);
   // fields: the decoded request; answerFile: where the answer page goes.
   virtual void StartContribution(const std::string& raw, const std::string& fields,
-                                 const std::string& answerFile,
-                                 std::function<void()> answered) = 0;
+                                 const std::string& answerFile, std::function<void()> answered) = 0;
 };
 
 }  // namespace torvane

@@ -16,7 +16,8 @@ TEST(PollEventLoop, PostedWorkRunsOnTheLoopThreadInOrder) {
   std::vector<int> order;
   std::thread::id ranOn;
   std::thread poster([&] {
-    for (int i = 0; i < 100; ++i) loop.Post([&order, i] { order.push_back(i); });
+    for (int i = 0; i < 100; ++i)
+      loop.Post([&order, i] { order.push_back(i); });
     loop.Post([&] {
       ranOn = std::this_thread::get_id();
       loop.Quit(7);
@@ -25,7 +26,8 @@ TEST(PollEventLoop, PostedWorkRunsOnTheLoopThreadInOrder) {
   EXPECT_EQ(loop.Run(), 7);
   poster.join();
   ASSERT_EQ(order.size(), 100u);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 

@@ -76,7 +76,9 @@ std::string CaseName(const testing::TestParamInfo<BadLine>& info) {
 }
 
 // Names the case in test lists and failures (its text may be a megabyte of bytes).
-void PrintTo(const BadLine& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadLine& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BadEntryLine : public testing::TestWithParam<BadLine> {};
 

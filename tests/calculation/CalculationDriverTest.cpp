@@ -64,12 +64,14 @@ TEST_F(CalculationDriverTest, DigitsDirectiveReadsOneCharacter) {
     const char* line;
     const char* digitsWord;
     int digits;
-  } cases[] = {{"#", "all", 0}, {"#12", "1", 1}, {"#x", "all", 0}, {"#0", "all", 0}, {"#9", "9", 9}};
+  } cases[] = {
+      {"#", "all", 0}, {"#12", "1", 1}, {"#x", "all", 0}, {"#0", "all", 0}, {"#9", "9", 9}};
   for (const auto& c : cases) {
     fixture.platform.messages.clear();
     fixture.Run(c.line);
     ASSERT_EQ(Messages().size(), 1u) << c.line;
-    EXPECT_THAT(Messages()[0], testing::HasSubstr(std::string("with ") + c.digitsWord + " significant"))
+    EXPECT_THAT(Messages()[0],
+                testing::HasSubstr(std::string("with ") + c.digitsWord + " significant"))
         << c.line;
     EXPECT_EQ(session().digits.Digits(), c.digits) << c.line;
   }
@@ -95,12 +97,9 @@ TEST_F(CalculationDriverTest, BracketChecksPlaceTheCaret) {
     const char* message;
     int caret;
   } cases[] = {
-      {"(2+3", "Unmatched parentheses ()", 4},
-      {"2)+(3", "Unmatched parentheses ()", 2},
-      {"((1)", "Unmatched parentheses ()", 4},
-      {"<a<b>>", "Unmatched constant brackets <>", 3},
-      {"<NA", "Unmatched constant brackets <>", 3},
-      {"2>3", "Unmatched constant brackets <>", 2},
+      {"(2+3", "Unmatched parentheses ()", 4},      {"2)+(3", "Unmatched parentheses ()", 2},
+      {"((1)", "Unmatched parentheses ()", 4},      {"<a<b>>", "Unmatched constant brackets <>", 3},
+      {"<NA", "Unmatched constant brackets <>", 3}, {"2>3", "Unmatched constant brackets <>", 2},
   };
   for (const auto& c : cases) {
     fixture.platform.messages.clear();
@@ -142,7 +141,8 @@ TEST_F(CalculationDriverTest, GenericFailureText) {
   fixture.Run("5)+(1");
   fixture.platform.messages.clear();
   fixture.Run("2*M1001");
-  EXPECT_THAT(Messages(), ElementsAre("Can't evaluate this expression: memory number out of range"));
+  EXPECT_THAT(Messages(),
+              ElementsAre("Can't evaluate this expression: memory number out of range"));
 }
 
 TEST_F(CalculationDriverTest, BusyCursorAndButtonRestoredOnEveryPath) {
@@ -159,8 +159,8 @@ TEST_F(CalculationDriverTest, ResultLabels) {
   fixture.Run("6*7");
   EXPECT_EQ(fixture.window.txtX().Caption(), "42");
   EXPECT_EQ(fixture.window.txtE().Caption(), "0");
-  for (const Label* label : {&fixture.window.LblX(), &fixture.window.txtX(),
-                             &fixture.window.lblE(), &fixture.window.txtE()}) {
+  for (const Label* label : {&fixture.window.LblX(), &fixture.window.txtX(), &fixture.window.lblE(),
+                             &fixture.window.txtE()}) {
     EXPECT_TRUE(label->Visible());
   }
 }
@@ -234,7 +234,8 @@ TEST_F(CalculationDriverTest, TestingSwitchTogglesTheTrace) {
   EXPECT_TRUE(session().trace.TraceOn);
   EXPECT_TRUE(fixture.MemoryLines().empty());
   EXPECT_EQ(fixture.window.entryline().Text(), "");
-  EXPECT_THAT(fixture.platform.inputPrompts, ElementsAre("Enter a log file name|testing|/tmp/dv.log"));
+  EXPECT_THAT(fixture.platform.inputPrompts,
+              ElementsAre("Enter a log file name|testing|/tmp/dv.log"));
   EXPECT_TRUE(std::filesystem::exists(fixture.directory.File("trace.log")));
   fixture.Run("2+2");
   fixture.Run("testing");

@@ -73,7 +73,8 @@ TEST_F(MemoriesTest, QuietModeLeavesTheClipboardAlone) {
 }
 
 TEST_F(MemoriesTest, NumberingWrapsAfterOneThousand) {
-  for (int i = 1; i <= 1000; ++i) memories.AddMemory(i, "v" + std::to_string(i), false);
+  for (int i = 1; i <= 1000; ++i)
+    memories.AddMemory(i, "v" + std::to_string(i), false);
   memories.AddMemory(-1, "again", false);
   EXPECT_EQ(memories.MemoryCount(), 1);
   EXPECT_EQ(memories.Value(1), -1);

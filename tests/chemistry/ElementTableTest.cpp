@@ -294,7 +294,8 @@ TEST(ElementSymbolResolutionReads, ValueIsReadOnlyForAMatchedName) {
     parser.MolarMass(formula);
     EXPECT_TRUE(radicals.reads.empty()) << formula;
   }
-  EXPECT_DOUBLE_EQ(parser.MolarMass("MeOH+CpH").mass, 6 + 11) << "all weights are 1: CH3OH and C5H5H";
+  EXPECT_DOUBLE_EQ(parser.MolarMass("MeOH+CpH").mass, 6 + 11)
+      << "all weights are 1: CH3OH and C5H5H";
   EXPECT_EQ(radicals.reads, (std::vector<std::string>{"Me", "Cp"}));
 }
 

@@ -32,7 +32,7 @@ struct Outcome {
   double mass = 0;
   EntryKind kind = EntryKind::Form;
   bool failed = false;
-  std::string message;  // what the calculation stored for the user
+  std::string message;              // what the calculation stored for the user
   Fault fault = Fault::Unexpected;  // the kind of failure
 };
 

@@ -1,8 +1,8 @@
 // Runs the real executable on a table of entry lines and compares what it prints.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,12 +79,15 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
   std::vector<std::string> words = {TORVANE_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
+  for (auto& word : words)
+    argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = {"TORVANE_HOME=" + home, "PATH=/usr/bin:/bin"};
   for (const auto& entry : extraEnvironment) {
-    if (entry.rfind("PATH=", 0) == 0) environment[1] = entry;
-    else environment.push_back(entry);
+    if (entry.rfind("PATH=", 0) == 0)
+      environment[1] = entry;
+    else
+      environment.push_back(entry);
   }
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string entry = *variable;
@@ -94,7 +97,8 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
     }
   }
   std::vector<char*> envp;
-  for (auto& entry : environment) envp.push_back(entry.data());
+  for (auto& entry : environment)
+    envp.push_back(entry.data());
   envp.push_back(nullptr);
   pid_t pid = -1;
   Result result;
@@ -177,8 +181,11 @@ class FakeClipboardTool {
   FakeClipboardTool() {
     tools.Write("xclip",
                 "#!/bin/sh\n"
-                "case \"$*\" in *-out*) cat \"" + tools.File("clipboard") + "\" ;;\n"
-                "*) cat > \"" + tools.File("clipboard") + "\"; echo run >> \"" + tools.File("runs") +
+                "case \"$*\" in *-out*) cat \"" +
+                    tools.File("clipboard") +
+                    "\" ;;\n"
+                    "*) cat > \"" +
+                    tools.File("clipboard") + "\"; echo run >> \"" + tools.File("runs") +
                     "\" ;; esac\n");
     ::chmod(tools.File("xclip").c_str(), 0755);
   }

@@ -104,7 +104,9 @@ std::string CaseName(const testing::TestParamInfo<BadFile>& info) {
 }
 
 // Names the case in test lists and failures (its text may be a megabyte of bytes).
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFile& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BadDatabaseFile : public testing::TestWithParam<BadFile> {};
 

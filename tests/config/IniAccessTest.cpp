@@ -14,19 +14,22 @@ using testing_support::SessionFixture;
 class IniAccessTest : public testing::Test {
  protected:
   IniAccessTest()
-      : fixture("[Values]\n"
-                "plain=12.5\n"
-                "described=Fe (III)|iron (3+)\n"
-                "endsInBar=abc|\n"
-                "startsWithBar=|only a description\n"
-                "twoBars=a|b|c\n"
-                "spaced = x |  y  \n"
-                "long=" + std::string(600, 'v') + "\n"
-                "[Empty]\n"
-                "[Pair]\n"
-                "Ca=1\nMg=2\n"
-                "[Sub-Section]\n"
-                "key=in the subsection\n") {}
+      : fixture(
+            "[Values]\n"
+            "plain=12.5\n"
+            "described=Fe (III)|iron (3+)\n"
+            "endsInBar=abc|\n"
+            "startsWithBar=|only a description\n"
+            "twoBars=a|b|c\n"
+            "spaced = x |  y  \n"
+            "long=" +
+            std::string(600, 'v') +
+            "\n"
+            "[Empty]\n"
+            "[Pair]\n"
+            "Ca=1\nMg=2\n"
+            "[Sub-Section]\n"
+            "key=in the subsection\n") {}
 
   std::string Read(std::string_view key, std::string* description = nullptr) {
     return ini().ReadIniValue("Values", "", key, description);
@@ -81,7 +84,8 @@ TEST_F(IniAccessTest, KeyListsAndTheirWalk) {
 
 TEST_F(IniAccessTest, LongKeyListsAreCut) {
   std::string content = "[Many]\n";
-  for (int i = 0; i < 4000; ++i) content += "key" + std::to_string(10000 + i) + "=1\n";
+  for (int i = 0; i < 4000; ++i)
+    content += "key" + std::to_string(10000 + i) + "=1\n";
   fixture.directory.Write("BIG.INI", content);
   ini().SetCurrentIniFile(fixture.directory.File("BIG.INI"));
   const std::string list = ini().ReadIniSection("Many");

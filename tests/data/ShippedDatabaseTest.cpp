@@ -3,14 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "support/SessionFixture.h"
 #include "support/ShippedDatabase.h"
 
 namespace torvane {
 namespace {
 
-std::string ShippedDatabase() { return testing_support::ShippedDatabaseText(); }
+std::string ShippedDatabase() {
+  return testing_support::ShippedDatabaseText();
+}
 
 struct Example {
   std::string subcategory, name;
@@ -40,9 +41,9 @@ TEST(ShippedDatabase, PinsTheDataEdition) {
     const char* symbol;
     int z;
     double weight;
-  } samples[] = {{"H ", 1, 1.008},     {"C ", 6, 12.011},  {"O ", 8, 15.999}, {"Cl", 17, 35.45},
-                 {"Fe", 26, 55.845},   {"Zr", 40, 91.222}, {"Tc", 43, 97},    {"Gd", 64, 157.25},
-                 {"Lu", 71, 174.97},   {"U ", 92, 238.03}, {"Og", 118, 294}};
+  } samples[] = {{"H ", 1, 1.008},   {"C ", 6, 12.011},  {"O ", 8, 15.999}, {"Cl", 17, 35.45},
+                 {"Fe", 26, 55.845}, {"Zr", 40, 91.222}, {"Tc", 43, 97},    {"Gd", 64, 157.25},
+                 {"Lu", 71, 174.97}, {"U ", 92, 238.03}, {"Og", 118, 294}};
   for (const auto& s : samples) {
     EXPECT_EQ(elements.ElementNumber(s.symbol), s.z) << s.symbol;
     EXPECT_DOUBLE_EQ(elements.AtomicWeight(s.z), s.weight) << s.symbol;
@@ -57,7 +58,8 @@ TEST(ShippedDatabase, EveryExampleCalculates) {
     testing_support::SessionFixture fixture(ShippedDatabase());
     Session& session = *fixture.session;
     session.flags.BatchMode = true;  // as from the command line: equations without a window
-    const std::string entry = session.ini.ReadIniValue("Examples", example.subcategory, example.name);
+    const std::string entry =
+        session.ini.ReadIniValue("Examples", example.subcategory, example.name);
     ASSERT_FALSE(entry.empty()) << example.name;
     const RunOutcome outcome = fixture.Run(entry);
     EXPECT_FALSE(outcome.failed || outcome.skippedStatement || outcome.equationFailed)

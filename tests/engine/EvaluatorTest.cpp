@@ -28,8 +28,7 @@ class EvaluatorTest : public testing::Test {
 
   // The message a failed evaluation reports (the step named in ErrorMessage, else the failure's
   // own message), "" when it leaves the generic report, or "<no failure>".
-  std::string Failure(const std::string& expression,
-                      EvaluationMode mode = EvaluationMode::Direct) {
+  std::string Failure(const std::string& expression, EvaluationMode mode = EvaluationMode::Direct) {
     state.Mode = mode;
     state.ExpressionInput = expression;
     try {
@@ -57,28 +56,66 @@ struct DirectCase {
 TEST_F(EvaluatorTest, DirectModeResults) {
   const DirectCase cases[] = {
       // precedence and left associativity, power included
-      {"1+2*3", 7}, {"8-3-2", 3}, {"8/4/2", 1}, {"2^3^2", 64}, {"(1+2)*3", 9},
+      {"1+2*3", 7},
+      {"8-3-2", 3},
+      {"8/4/2", 1},
+      {"2^3^2", 64},
+      {"(1+2)*3", 9},
       // leading signs
-      {"-5+3", -2}, {"+4", 4}, {"", 0}, {"   ", 0}, {"-2^2", -4}, {"3*-2^2", 12},
-      {"2*-3", -6}, {"2--3", 5},
+      {"-5+3", -2},
+      {"+4", 4},
+      {"", 0},
+      {"   ", 0},
+      {"-2^2", -4},
+      {"3*-2^2", 12},
+      {"2*-3", -6},
+      {"2--3", 5},
       // factorial, postfix and applied at once
-      {"3!", 6}, {"0!", 1}, {"1!", 1}, {"2^3!", 64}, {"-3!", -6}, {"(0-3)!", -3}, {"5!/(2!*3!)", 10},
+      {"3!", 6},
+      {"0!", 1},
+      {"1!", 1},
+      {"2^3!", 64},
+      {"-3!", -6},
+      {"(0-3)!", -3},
+      {"5!/(2!*3!)", 10},
       // E notation: @ ranks below ^
-      {"2E3", 2000}, {"1.5E-3", 0.0015}, {"2E3^2", 2e6}, {"1.5e-3", 0.0015},
+      {"2E3", 2000},
+      {"1.5E-3", 0.0015},
+      {"2E3^2", 2e6},
+      {"1.5e-3", 0.0015},
       // functions, upper-cased first; prefix operators bind to the next number only
-      {"EXP 1", std::exp(1.0)}, {"LN 1", 0}, {"PH 0.001", 3}, {"SQR 9", 3}, {"SQRT(9)", 3},
-      {"sqrt(16)+exp(0)", 5}, {"LOG 100 + 5", 7}, {"LOG 10^2", 1}, {"2*LOG(100)+3^2", 13},
+      {"EXP 1", std::exp(1.0)},
+      {"LN 1", 0},
+      {"PH 0.001", 3},
+      {"SQR 9", 3},
+      {"SQRT(9)", 3},
+      {"sqrt(16)+exp(0)", 5},
+      {"LOG 100 + 5", 7},
+      {"LOG 10^2", 1},
+      {"2*LOG(100)+3^2", 13},
       {"-LOG(1.8E-5)", -std::log(1.8e-5) / std::log(10.0)},
       // implied multiplication
-      {"2(3)", 6}, {"2 LOG 100", 4}, {"3 4", 12}, {"(2)(3)", 6},
+      {"2(3)", 6},
+      {"2 LOG 100", 4},
+      {"3 4", 12},
+      {"(2)(3)", 6},
       // a dangling operator is dropped; an unclosed parenthesis is tolerated
-      {"2*", 2}, {"(1+2", 3}, {"((2+3)*4", 20},
+      {"2*", 2},
+      {"(1+2", 3},
+      {"((2+3)*4", 20},
       // letters that are no operator count as 0 or end a number; D is a power of ten
-      {"2Q", 2}, {"Q", 0}, {"1D3", 1000}, {"1.5D2+1", 151}, {".5*4", 2},
+      {"2Q", 2},
+      {"Q", 0},
+      {"1D3", 1000},
+      {"1.5D2+1", 151},
+      {".5*4", 2},
       // percent and equals do no arithmetic; left-over values multiply
-      {"50%2", 100}, {"2=", 2},
+      {"50%2", 100},
+      {"2=", 2},
       // power cases that have a real value
-      {"(0-8)^3", -512}, {"0^0", 1}, {"4^0.5", 2},
+      {"(0-8)^3", -512},
+      {"0^0", 1},
+      {"4^0.5", 2},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(Direct(c.expression), c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected)))
@@ -149,7 +186,8 @@ TEST_F(EvaluatorTest, FailuresNameTheStep) {
       {"(1+2))", ""},
       {"LN", "log error"},  // a function with no value works on the empty first slot
   };
-  for (const auto& c : cases) EXPECT_EQ(Failure(c.expression), c.message) << c.expression;
+  for (const auto& c : cases)
+    EXPECT_EQ(Failure(c.expression), c.message) << c.expression;
 }
 
 TEST_F(EvaluatorTest, LeadingOperatorFailureClearsOutputs) {
@@ -163,7 +201,8 @@ TEST_F(EvaluatorTest, LeadingOperatorFailureClearsOutputs) {
 TEST_F(EvaluatorTest, CapacityIsCheckedNotOverrun) {
   // 50 pending values fit; the 51st does not.
   std::string fifty;
-  for (int i = 0; i < 50; ++i) fifty += "1^(";
+  for (int i = 0; i < 50; ++i)
+    fifty += "1^(";
   EXPECT_EQ(Failure(fifty + "1"), "") << "48 pending operators is the limit";
   EXPECT_EQ(lastFault, Fault::TooManyOperators);
 
@@ -173,13 +212,15 @@ TEST_F(EvaluatorTest, CapacityIsCheckedNotOverrun) {
   EXPECT_EQ(Failure(deeper + "2"), "");
 
   std::string manyValues = "1";
-  for (int i = 0; i < 60; ++i) manyValues += "+(1";
+  for (int i = 0; i < 60; ++i)
+    manyValues += "+(1";
   EXPECT_EQ(Failure(manyValues), "");
 }
 
 TEST_F(EvaluatorTest, HugeInputEndsWithoutCrash) {
   std::string longSum = "1";
-  for (int i = 0; i < 3000; ++i) longSum += "+1";
+  for (int i = 0; i < 3000; ++i)
+    longSum += "+1";
   EXPECT_DOUBLE_EQ(Direct(longSum), 3001);
   std::string binary = "1\x01\x02\xff+2";
   EXPECT_NO_THROW(Direct(binary));
@@ -202,8 +243,12 @@ TEST_F(EvaluatorTest, SolveModeSubstitutesOutOfDomainArguments) {
     double expected;
   };
   const Case cases[] = {
-      {"1/0", 1E25},   {"LOG 0", 25}, {"LOG(0-3)", 25}, {"PH 0", 25},
-      {"LN 0", 57.56462732485114}, {"SQRT(0-4)", std::sqrt(1E-25)},
+      {"1/0", 1E25},
+      {"LOG 0", 25},
+      {"LOG(0-3)", 25},
+      {"PH 0", 25},
+      {"LN 0", 57.56462732485114},
+      {"SQRT(0-4)", std::sqrt(1E-25)},
   };
   state.Mode = EvaluationMode::Solve;
   for (const auto& c : cases) {
@@ -243,7 +288,8 @@ TEST_F(EvaluatorTest, TraceGoesOnlyToTheDebugSink) {
   trace.TraceOn = true;
   Direct("1+2");
   ASSERT_FALSE(sink.lines.empty());
-  for (const auto& line : sink.lines) EXPECT_THAT(line, testing::StartsWith("#5,"));
+  for (const auto& line : sink.lines)
+    EXPECT_THAT(line, testing::StartsWith("#5,"));
   EXPECT_THAT(sink.lines, testing::Contains(testing::HasSubstr("operate:")));
 }
 

@@ -20,7 +20,7 @@ TEST(MainWindow, DesignStateAtStart) {
   EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
   EXPECT_EQ(window.Caption(), main_window::kDesignCaption);
   for (const auto& item : main_window::kOptionItems) {
-    MenuItem& option = item.name == "optQuick"  ? window.optQuick()
+    MenuItem& option = item.name == "optQuick"   ? window.optQuick()
                        : item.name == "optCodes" ? window.optCodes()
                                                  : window.optRadicals();
     EXPECT_EQ(option.Checked(), item.checkedAtStart) << item.name;

@@ -53,8 +53,8 @@ TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
   const std::string sep(1, '\0');
-  EXPECT_EQ(lists().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" + sep + "Hx" +
-                                       sep + sep + sep + "Cx" + sep + "Na" + sep + sep);
+  EXPECT_EQ(lists().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" + sep +
+                                       "Hx" + sep + sep + sep + "Cx" + sep + "Na" + sep + sep);
   EXPECT_EQ(lists().ConstantRadicalsLength(), 19u);
 }
 
@@ -66,18 +66,19 @@ TEST_F(DataListsTest, ResolveConstant) {
       {"<NA>", "6.02214076E23"},
       {"<na>", "6.02214076E23"},
       {"< N A >", "6.02214076E23"},
-      {"<M1>", "111"},       // prefix M of Metals: 1 in Metals
+      {"<M1>", "111"},  // prefix M of Metals: 1 in Metals
       {"<MFE>", "55.845"},
-      {"<MZZ>", ""},         // the first matching prefix ends the walk
-      {"<MASS>", "42"},      // contributed, prefix-less
-      {"<MX1>", "77"},       // contributed, prefix MX, though the main prefix M matched first
-      {"<SQ(X)>", "X^2"},    // functions of X only among the functions of X
+      {"<MZZ>", ""},       // the first matching prefix ends the walk
+      {"<MASS>", "42"},    // contributed, prefix-less
+      {"<MX1>", "77"},     // contributed, prefix MX, though the main prefix M matched first
+      {"<SQ(X)>", "X^2"},  // functions of X only among the functions of X
       {"<CTOK(X)>", "X+273.15"},
       {"<R(X)>", ""},
       {"<Q>", ""},
       {"<>", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Resolve(c.name), c.value) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(Resolve(c.name), c.value) << c.name;
   EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
 }
 
@@ -93,8 +94,8 @@ TEST_F(DataListsTest, AMemoryOfThatFormulaWins) {
 
 TEST_F(DataListsTest, PrefixlessSubcategoryFirstThenPrefix) {
   // With a prefix-less subcategory listed first, M1 is looked up there before the prefix applies.
-  fixture.directory.Write("TORVANE.INI", testing_support::SmallDatabase() +
-                                             "[Constants-Physical]\nM1=5\n");
+  fixture.directory.Write("TORVANE.INI",
+                          testing_support::SmallDatabase() + "[Constants-Physical]\nM1=5\n");
   EXPECT_EQ(Resolve("<M1>"), "111") << "a second section of the same name is not read";
   fixture.directory.Write(
       "TORVANE.INI",
@@ -108,9 +109,9 @@ TEST_F(DataListsTest, ShowListOfASubcategory) {
   auto& list = fixture.window.lstKey();
   EXPECT_TRUE(list.Visible());
   EXPECT_EQ(list.Tag(), "");
-  EXPECT_THAT(list.Items(),
-              ElementsAre("HALF  (brings a parenthesis)", "LOOPA", "LOOPB", "NA  (Avogadro constant)",
-                          "PI", "R  (gas constant)", "SELF", "SUM  (a text value)", "TWICE"))
+  EXPECT_THAT(list.Items(), ElementsAre("HALF  (brings a parenthesis)", "LOOPA", "LOOPB",
+                                        "NA  (Avogadro constant)", "PI", "R  (gas constant)",
+                                        "SELF", "SUM  (a text value)", "TWICE"))
       << "sorted; a description equal to the name is not shown";
   controller().mnuConst_Click(2);
   EXPECT_EQ(list.Tag(), "M");

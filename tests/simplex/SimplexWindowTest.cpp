@@ -53,8 +53,7 @@ testing::Matcher<double> Near(double expected) {
 
 class SimplexWindowTest : public testing::Test {
  protected:
-  SimplexWindowTest()
-      : evaluator(state, trace, memories), window(Parts(), view) {
+  SimplexWindowTest() : evaluator(state, trace, memories), window(Parts(), view) {
     options.QuickSimplex = false;
     trace.Trace = &recorder;
     trace.TraceOn = true;

@@ -57,7 +57,8 @@ class FakePlatform : public PlatformServices {
 
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
+    for (const auto& m : messages)
+      texts.push_back(m.text);
     return texts;
   }
 

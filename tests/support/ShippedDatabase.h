@@ -7,7 +7,8 @@
 
 namespace torvane::testing_support {
 
-inline const std::string kShippedDatabasePath = std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI";
+inline const std::string kShippedDatabasePath =
+    std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI";
 
 inline std::string ShippedDatabaseText() {
   std::ifstream file(kShippedDatabasePath, std::ios::binary);

@@ -37,9 +37,13 @@ TEST(ReplaceAll, Cases) {
       {"abcabc", "b", "B", "aBcaBc"},  // same length: in place
       {"xyz", "xyz", "", ""},
       // a marker already in the text becomes the replacement as well
-      {"a\x1F" "b&", "&", "&&", "a&&b&&"},
+      {"a\x1F"
+       "b&",
+       "&", "&&", "a&&b&&"},
       // the marker itself as search text, replacement containing it
-      {"a\x1F" "b", "\x1F", "<\x1F>", "a<\x1F>b"},
+      {"a\x1F"
+       "b",
+       "\x1F", "<\x1F>", "a<\x1F>b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Replaced(c.text, c.search, c.replacement), c.expected) << c.text << " / " << c.search;
@@ -52,11 +56,13 @@ TEST(DecodeQueryString, FieldsAndEscapes) {
   const struct {
     std::string raw, decoded;
   } escapes[] = {
-      {"%40", "@"},   {"%20", " "},      {"%0A", "\n"},  {"%2a", "*"}, {"%00", "%00"},
-      {"ab%4", "ab%4"}, {"%4G", "\x04"}, {"%GG", "%GG"}, {"%2541", "%41"},
-      {"%26", "\0"s}, {"a%0D%0Ab", "a\0b"s}, {"%", "%"},   {"%C3%A9", "\xC3\xA9"},
+      {"%40", "@"},           {"%20", " "},     {"%0A", "\n"},         {"%2a", "*"},
+      {"%00", "%00"},         {"ab%4", "ab%4"}, {"%4G", "\x04"},       {"%GG", "%GG"},
+      {"%2541", "%41"},       {"%26", "\0"s},   {"a%0D%0Ab", "a\0b"s}, {"%", "%"},
+      {"%C3%A9", "\xC3\xA9"},
   };
-  for (const auto& c : escapes) EXPECT_EQ(DecodeQueryString(c.raw), c.decoded) << c.raw;
+  for (const auto& c : escapes)
+    EXPECT_EQ(DecodeQueryString(c.raw), c.decoded) << c.raw;
 }
 
 // Only the protocol that ends a request line is split off; "HTTP" inside a value stays.
@@ -119,8 +125,7 @@ class FillTemplateFileTest : public testing::Test {
 
 TEST_F(FillTemplateFileTest, FieldsAreInsertedUnescaped) {
   const std::string path = Write("x=%%x%%, y=%%y%%\r\nsingle %% marker\r\n<b>%%x%%</b>");
-  EXPECT_EQ(FillTemplateFile(path, "x=1<2"s),
-            "x=1<2, y=\r\nsingle %% marker\r\n<b>1<2</b>\r\n");
+  EXPECT_EQ(FillTemplateFile(path, "x=1<2"s), "x=1<2, y=\r\nsingle %% marker\r\n<b>1<2</b>\r\n");
 }
 
 TEST_F(FillTemplateFileTest, LineEnds) {
