@@ -1,37 +1,11 @@
 #include "text/QueryString.h"
 
+#include "text/PercentEscapes.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-void DecodePercentEscapes(std::string& text) {
-  std::size_t i = text.find('%');
-  // At least two characters must follow the "%".
-  while (i != std::string::npos && i + 2 < text.size()) {
-    int high = HexValue(text[i + 1]);
-    int low = HexValue(text[i + 2]);
-    if (low < 0) {
-      // A single hex digit: "%4G" is the character 4, the G is dropped with it.
-      low = high;
-      high = -1;
-    }
-    if (low >= 0) {
-      const int code = 16 * (high < 0 ? 0 : high) + low;
-      if (code > 0) text.replace(i, 3, 1, static_cast<char>(code));
-    }
-    // A "%" produced by decoding (%25) is not decoded again.
-    i = text.find('%', i + 1);
-  }
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
