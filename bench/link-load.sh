@@ -11,6 +11,7 @@
 #   (DURATION=60 CONNECTIONS="64 256" THREADS=8 PORT=18642 FLOOD_SECONDS=5 BARE=1)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/link-server.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 duration="${DURATION:-60}"
 read -r -a connection_counts <<<"${CONNECTIONS:-64 256}"
@@ -31,19 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The shipped database with the link's options, and an answer template with every field.
-sed "s/^\[Options\]\r\?$/[Options]\nLink Port=$port\nLink Timer Interval=0/" \
-  "$root/data/TORVANE.INI" >"$home/TORVANE.INI"
-printf '<html><body><p>%%%%scalc%%%%</p>%%%%err%%%%x=%%%%x%%%% %%%%e%%%% nsig=%%%%nsig%%%%\r\n%%%%smem%%%%</body></html>\r\n' \
-  >"$home/torvane.ht_"
-
-TORVANE_HOME="$home" TORVANE_HEADLESS=1 "$build/torvane" DDE </dev/null 2>"$home/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "serving the request link" "$home/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "serving the request link" "$home/server.log" || { cat "$home/server.log" >&2; exit 1; }
+link_home "$home" "0" check
+link_start "$home"
 # torvane replaced itself with torvane-headless: the same process.
 rss() { awk '/VmRSS/ {print $2}' "/proc/$server_pid/status"; }
 descriptors() { find "/proc/$server_pid/fd" -mindepth 1 | wc -l; }

@@ -9,6 +9,7 @@
 #   (SECONDS_TOTAL=600 CALC_CONNECTIONS=16 MODIFY_CONNECTIONS=8 USERS=4 LINES=10 PORT=18662)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/link-server.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${SECONDS_TOTAL:-600}"
 calc_connections="${CALC_CONNECTIONS:-16}"
@@ -29,27 +30,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$build"/*.ht_ "$home/"
-sed "s/^\[Options\]\r\?$/[Options]\nLink Port=$port\nLink Timer Interval=0/" \
-  "$build/TORVANE.INI" >"$home/TORVANE.INI"
-printf '<html><body><p>%%%%scalc%%%%</p>%%%%err%%%%x=%%%%x%%%% %%%%e%%%% nsig=%%%%nsig%%%%\r\n%%%%smem%%%%</body></html>\r\n' \
-  >"$home/torvane.ht_"
+link_home "$home" "0" check
+link_start "$home"
 
-TORVANE_HOME="$home" TORVANE_HEADLESS=1 "$build/torvane" DDE </dev/null 2>"$home/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "serving the request link" "$home/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "serving the request link" "$home/server.log" || { cat "$home/server.log" >&2; exit 1; }
-
-for i in $(seq "$users"); do
-  curl -fsS "$url/calc" --data-urlencode "user=flood$i@bench.example" \
-    --data-urlencode "name=Flood Bench" --data-urlencode "pass=right-password" \
-    --data-urlencode "type=Flood" --data-urlencode "pre=none" --data-urlencode "MODIFY=V$i=0" \
-    --data-urlencode "GO=Store Values" | grep -q "SUCCESS!" ||
-    { echo "cannot register flood$i" >&2; exit 1; }
-done
+link_register_users "$url" "$users"
 
 sample() {
   printf '%6s %9s %6s %8s %8s %12s %12s\n' "$1" \

@@ -7,6 +7,7 @@
 # Usage: bench/link-starve.sh [BUILD_DIR]   (IDLE=1000 SLOW=200 PORT=18672)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/link-server.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 port="${PORT:-18672}"
 
@@ -19,15 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-sed "s/^\[Options\]\r\?$/[Options]\nLink Port=$port/" "$root/data/TORVANE.INI" >"$home/TORVANE.INI"
-cp "$build"/*.ht_ "$home/"
-TORVANE_HOME="$home" TORVANE_HEADLESS=1 "$build/torvane" DDE </dev/null 2>"$home/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "serving the request link" "$home/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "serving the request link" "$home/server.log" || { cat "$home/server.log" >&2; exit 1; }
+link_home "$home" "" keep
+link_start "$home"
 
 PORT="$port" IDLE="${IDLE:-1000}" SLOW="${SLOW:-200}" python3 - <<'EOF'
 import os, socket, threading, time, urllib.request

@@ -12,6 +12,7 @@
 #    FLOODS="wrong list store bulk store,list,wrong" LINES=10)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/link-server.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 duration="${DURATION:-20}"
 calc_connections="${CALC_CONNECTIONS:-8}"
@@ -32,30 +33,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The shipped database and pages, with the link's options in [Options]; the answer template of
-# link-load.lua, which checks every CALC answer.
-cp "$build"/*.ht_ "$home/"
-sed "s/^\[Options\]\r\?$/[Options]\nLink Port=$port\nLink Timer Interval=0/" \
-  "$build/TORVANE.INI" >"$home/TORVANE.INI"
-printf '<html><body><p>%%%%scalc%%%%</p>%%%%err%%%%x=%%%%x%%%% %%%%e%%%% nsig=%%%%nsig%%%%\r\n%%%%smem%%%%</body></html>\r\n' \
-  >"$home/torvane.ht_"
-
-TORVANE_HOME="$home" TORVANE_HEADLESS=1 "$build/torvane" DDE </dev/null 2>"$home/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "serving the request link" "$home/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "serving the request link" "$home/server.log" || { cat "$home/server.log" >&2; exit 1; }
+link_home "$home" "0" check
+link_start "$home"
 
 # The flood's users, each with one value in category Flood (the first one creates it).
-for i in $(seq "$users"); do
-  curl -fsS "$url/calc" --data-urlencode "user=flood$i@bench.example" \
-    --data-urlencode "name=Flood Bench" --data-urlencode "pass=right-password" \
-    --data-urlencode "type=Flood" --data-urlencode "pre=none" --data-urlencode "MODIFY=V$i=0" \
-    --data-urlencode "GO=Store Values" | grep -q "SUCCESS!" ||
-    { echo "cannot register flood$i" >&2; exit 1; }
-done
+link_register_users "$url" "$users"
 
 # One CALC run of DURATION seconds; prints wrk's report and keeps it in $home/calc-NAME.log.
 calc_run() {
