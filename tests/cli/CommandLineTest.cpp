@@ -1,9 +1,6 @@
 // Runs the real executable on a table of entry lines and compares what it prints.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
-
-extern char** environ;
 
 namespace torvane {
 namespace {
@@ -70,18 +66,6 @@ struct Result {
 Result RunProgram(const std::vector<std::string>& arguments, const std::string& home,
                   const std::vector<std::string>& extraEnvironment = {}) {
   testing_support::TempDirectory scratch;
-  const std::string out = scratch.File("out"), err = scratch.File("err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words = {TORVANE_EXECUTABLE};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
   std::vector<std::string> environment = {"TORVANE_HOME=" + home, "PATH=/usr/bin:/bin"};
   for (const auto& entry : extraEnvironment) {
     if (entry.rfind("PATH=", 0) == 0)
@@ -89,25 +73,9 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
     else
       environment.push_back(entry);
   }
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string entry = *variable;
-    if (entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0 ||
-        entry.rfind("LSAN_", 0) == 0) {
-      environment.push_back(entry);
-    }
-  }
-  std::vector<char*> envp;
-  for (auto& entry : environment)
-    envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
   Result result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  result.exitStatus = testing_support::WaitForExit(testing_support::SpawnProgram(
+      TORVANE_EXECUTABLE, arguments, environment, scratch.File("out"), scratch.File("err")));
   result.stdoutText = scratch.Read("out");
   result.stderrText = scratch.Read("err");
   return result;

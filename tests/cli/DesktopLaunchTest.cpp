@@ -1,10 +1,7 @@
 // torvane hands the interactive modes to torvane-desktop beside it when a display is there: run
 // a copy of it next to a stand-in desktop program that records how it was started.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
 
 namespace torvane {
@@ -38,33 +36,11 @@ class DesktopLaunch : public ::testing::Test {
 
   Outcome Start(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
     testing_support::TempDirectory scratch;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, scratch.File("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, scratch.File("err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words = {folder.File("torvane")};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-      argv.push_back(word.data());
-    argv.push_back(nullptr);
     environment.push_back("TORVANE_HOME=" + std::string(TORVANE_SOURCE_DIR) + "/tests/cli/fixture");
     environment.push_back("PATH=/usr/bin:/bin");
-    std::vector<char*> envp;
-    for (auto& entry : environment)
-      envp.push_back(entry.data());
-    envp.push_back(nullptr);
     Outcome run;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.exitStatus = testing_support::WaitForExit(testing_support::SpawnProgram(
+        folder.File("torvane"), arguments, environment, scratch.File("out"), scratch.File("err")));
     run.stdoutText = scratch.Read("out");
     run.stderrText = scratch.Read("err");
     return run;

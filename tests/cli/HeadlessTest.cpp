@@ -2,10 +2,8 @@
 // serves the request link until SIGTERM or SIGINT ends it.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
-
-extern char** environ;
 
 namespace torvane {
 namespace {
@@ -40,32 +37,11 @@ class HeadlessTest : public testing::Test {
 
   // Starts torvane with no display and standard input not a terminal.
   void Spawn(const std::vector<std::string>& arguments) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, home.File("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, home.File("err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words = {TORVANE_EXECUTABLE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-      argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = {"TORVANE_HOME=" + home.Path(), "PATH=/usr/bin:/bin",
-                                            "TORVANE_HEADLESS=1"};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-      const std::string entry = *variable;
-      if (entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0)
-        environment.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& entry : environment)
-      envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid = testing_support::SpawnProgram(
+        TORVANE_EXECUTABLE, arguments,
+        {"TORVANE_HOME=" + home.Path(), "PATH=/usr/bin:/bin", "TORVANE_HEADLESS=1"},
+        home.File("out"), home.File("err"));
+    ASSERT_GT(pid, 0);
   }
 
   // The port the program says it serves on; 0 when it has not said so within 20 s.

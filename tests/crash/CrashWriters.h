@@ -3,9 +3,6 @@
 // one part of the program does. A writer is deterministic, so the trials can rehearse it and
 // know every whole file it can leave behind. A new writer is one more entry of CrashWriters().
 
-#include <sodium.h>
-
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +13,7 @@
 #include "config/IniFileStore.h"
 #include "editor/DatabaseEditor.h"
 #include "forms/MemoryEditorWindow.h"
+#include "support/CheapPasswordEntry.h"
 #include "support/DatabaseFixture.h"
 #include "support/ShippedDatabase.h"
 #include "text/QueryString.h"
@@ -188,20 +186,6 @@ class EditorSaves {
   bool opened_ = false;
 };
 
-// A password entry that costs microseconds to check (Argon2id at its smallest limits): the
-// contributions' writer checks one at every step, and the program's own limits would cost
-// tens of milliseconds each time.
-inline std::string CheapPasswordEntry(const std::string& password) {
-  std::array<char, crypto_pwhash_STRBYTES> entry{};
-  if (sodium_init() < 0 || crypto_pwhash_str_alg(entry.data(), password.data(), password.size(),
-                                                 crypto_pwhash_argon2id_OPSLIMIT_MIN,
-                                                 crypto_pwhash_argon2id_MEMLIMIT_MIN,
-                                                 crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    return "";
-  }
-  return entry.data();
-}
-
 inline const char* kContributor = "trial@example.org";
 inline const char* kContributorPassword = "trial-password";
 
@@ -236,8 +220,9 @@ inline void Contribute(Session& session, int k) {
 
 inline std::vector<CrashWriter> CrashWriters() {
   const std::string main = testing_support::ShippedDatabaseText();
-  const std::string contributorPasswords = "[Permissions]\n" + std::string(kContributor) + "=" +
-                                           CheapPasswordEntry(kContributorPassword) + "\n";
+  const std::string contributorPasswords =
+      "[Permissions]\n" + std::string(kContributor) + "=" +
+      testing_support::CheapPasswordEntry(kContributorPassword) + "\n";
   return {
       {"TORVANE.INI", {{"TORVANE.INI", main}}, Stateless(WriteMain)},
       {"TORVANEC.INI",

@@ -3,12 +3,9 @@
 // texts, absurd memory counts, ten thousand fields. Each is refused, or answered with a page
 // that says what happened, and no database file changes unless the request stores a value.
 
-#include <sodium.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/CheapPasswordEntry.h"
 #include "support/DatabaseFixture.h"
 #include "support/ManualEventLoop.h"
 #include "weblink/RequestLink.h"
@@ -71,18 +69,6 @@ std::string Contribution(const std::string& fields) {
   return std::string("&user=") + kUser + "&name=Ann+Smith&pass=" + kPassword + fields;
 }
 
-// Checking this entry costs microseconds (Argon2id at its smallest limits).
-std::string CheapPasswordEntry(const std::string& password) {
-  std::array<char, crypto_pwhash_STRBYTES> entry{};
-  if (sodium_init() < 0 || crypto_pwhash_str_alg(entry.data(), password.data(), password.size(),
-                                                 crypto_pwhash_argon2id_OPSLIMIT_MIN,
-                                                 crypto_pwhash_argon2id_MEMLIMIT_MIN,
-                                                 crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    return "";
-  }
-  return entry.data();
-}
-
 std::map<std::string, std::string> DatabaseFiles(const std::string& folder) {
   std::map<std::string, std::string> contents;
   for (const char* name : {"TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI"}) {
@@ -121,7 +107,8 @@ class BadRequestTest : public testing::TestWithParam<BadRequest> {
                             "nmem=%%nmem%%\r\n%%smem%%");
     fixture.directory.Write("torvanep.ht_", "<mess>%%mess%%</mess><err>%%err%%</err>");
     fixture.directory.Write("TORVANEP.INI", "[Permissions]\n" + std::string(kUser) + "=" +
-                                                CheapPasswordEntry(kPassword) + "\n");
+                                                testing_support::CheapPasswordEntry(kPassword) +
+                                                "\n");
     std::filesystem::create_directory(fixture.directory.File("register"));
     Session& s = *fixture.session;
     link = std::make_unique<RequestLink>(
