@@ -19,6 +19,7 @@
 namespace {
 
 using torvane::IniDocument;
+using torvane::TrimBlanksAndTabs;
 using torvane::fuzzing::Require;
 
 enum class Operation { Set, DeleteKey, DeleteSection };
@@ -28,14 +29,6 @@ struct Probe {
   std::string key;
   std::optional<std::string> value;
 };
-
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
 
 std::optional<std::string> ValueOf(const IniDocument& document, std::string_view section,
                                    std::string_view key) {

@@ -21,9 +21,11 @@
 #include "config/IniAccess.h"
 #include "config/IniDocument.h"
 #include "config/IniFileStore.h"
+#include "text/TextBasics.h"
 
 namespace {
 
+using torvane::TrimBlanksAndTabs;
 using torvane::fuzzing::Require;
 
 enum class FileKind { Regular, Missing, Folder, Link };
@@ -77,14 +79,6 @@ std::string Reading(const std::string& path, const std::string& section,
   std::string description;
   std::string value = access.ReadIniValue(section, subsection, key, &description);
   return value + '\n' + description + '\n' + access.ReadIniSection(section);
-}
-
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

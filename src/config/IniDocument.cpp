@@ -12,18 +12,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlankOrTab(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  while (!text.empty() && IsBlankOrTab(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrTab(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 bool IsStorableKey(std::string_view key) {
   return !key.empty() && !RefusedInKey(key);
 }

@@ -16,6 +16,15 @@ inline std::string_view TrimBlanks(std::string_view text) {
     text.remove_suffix(1);
   return text;
 }
+// Blanks and tabs at both ends removed, as the INI files' lines are read.
+inline std::string_view TrimBlanksAndTabs(std::string_view text) {
+  const auto blankOrTab = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blankOrTab(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blankOrTab(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
 inline std::string_view TrimLeadingBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ')
     text.remove_prefix(1);
