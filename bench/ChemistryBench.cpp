@@ -83,7 +83,7 @@ void BM_MolarMass(benchmark::State& state, const char* formula) {
   torvane::Session& session = *program.session;
   torvane::MassResult mass;
   for (auto _ : state) {
-    mass = session.formulas.MolarMass(formula);
+    mass = session.calculator.Formulas().MolarMass(formula);
     benchmark::DoNotOptimize(mass);
   }
   if (!(mass.mass > 0) || !mass.isFormula) state.SkipWithError("not a formula");

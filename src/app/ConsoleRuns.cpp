@@ -15,10 +15,6 @@
 namespace torvane {
 namespace {
 
-bool Failed(const RunOutcome& outcome) {
-  return outcome.failed || outcome.skippedStatement || outcome.equationFailed;
-}
-
 // The next line of standard input without its line end; false at the end of the input. (Plain
 // stdio: the C++ streams would set up their locale at every start.)
 bool ReadLine(std::string& line) {
@@ -46,7 +42,7 @@ ConsoleProgram::ConsoleProgram()
     : session(ProgramFiles::In(ProgramFiles::FindProgramDirectory()), window, platform) {
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
     trace = std::make_unique<TraceFileSink>(tracePath);
-    if (trace->IsOpen()) session.trace.Trace = trace.get();
+    if (trace->IsOpen()) session.state.trace.Trace = trace.get();
   }
 }
 
@@ -54,33 +50,33 @@ bool ConsoleProgram::Load(const std::string& argumentText) {
   return session.Form_Load(argumentText);
 }
 
-void PrintNewMemoryLines(const MemoryListBox& list, std::size_t& printed) {
-  const auto& lines = list.Items();  // newest at the top
-  for (std::size_t i = lines.size() - printed; i-- > 0;) {
-    std::fwrite(lines[i].data(), 1, lines[i].size(), stdout);
+void PrintNewMemoryLines(const Session& session, const RunResult& result) {
+  for (const MemoryEntry& entry : result.NewEntries(session.state.memories)) {
+    const std::string line = entry.Line();
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   }
-  printed = lines.size();
   std::fflush(stdout);
 }
 
-int FinishOneShot(Session& session, const MemoryListBox& memories, ConsolePlatform& platform) {
-  std::size_t printed = 0;
-  PrintNewMemoryLines(memories, printed);
+int FinishOneShot(Session& session, ConsolePlatform& platform) {
+  PrintNewMemoryLines(session, session.lastResult);
   platform.FlushClipboard();
-  return Failed(session.driver.LastOutcome()) ? 1 : 0;
+  return session.lastResult.Failed() ? 1 : 0;
 }
 
-int RunTerminal(Session& session, const MemoryListBox& memories) {
+int RunTerminal(Session& session) {
   const bool terminal = ::isatty(STDIN_FILENO) != 0;
-  std::size_t printed = memories.Items().size();
   std::string line;
   Prompt(terminal);
   while (ReadLine(line)) {
-    session.window.entryline().SetText(line);
     const IniOperation operation(session.store);
-    session.driver.RunCalculation();
-    PrintNewMemoryLines(memories, printed);
+    const RunResult result = session.calculator.Run(line, session.state, &session.dialogs);
+    if (result.failure) {
+      session.platform.ShowMessage(result.failure->text, MessageIcon::Exclamation, kProgramTitle);
+    }
+    if (result.clipboard) session.platform.SetClipboardText(*result.clipboard);
+    PrintNewMemoryLines(session, result);
     Prompt(terminal);
   }
   return 0;
@@ -92,7 +88,7 @@ int RunWithoutLink(ConsoleProgram& program, const std::string& why) {
     return 1;
   }
   Say(why + "; reading entry lines from the terminal instead");
-  return RunTerminal(program.session, program.window.memories());
+  return RunTerminal(program.session);
 }
 
 int RunConsole(const std::string& argumentText) {
@@ -103,7 +99,7 @@ int RunConsole(const std::string& argumentText) {
     return 1;
   }
   if (program.Load(argumentText)) {
-    return FinishOneShot(program.session, program.window.memories(), program.platform);
+    return FinishOneShot(program.session, program.platform);
   }
   return RunWithoutLink(program, "the request link cannot be served (no torvane-headless)");
 }

@@ -13,7 +13,7 @@
 
 namespace torvane {
 
-class MemoryListBox;
+struct RunResult;
 
 // A whole program without a window: the main window in memory, the console's platform, and the
 // developer trace to the file named by TORVANE_TRACE, if any.
@@ -28,15 +28,15 @@ struct ConsoleProgram {
   std::unique_ptr<TraceFileSink> trace;
 };
 
-// Prints the memory lines added since the list held `printed` lines, oldest first.
-void PrintNewMemoryLines(const MemoryListBox& list, std::size_t& printed);
+// Prints the lines of the memories a calculation added, oldest first, as the window lists them.
+void PrintNewMemoryLines(const Session& session, const RunResult& result);
 
 // After Form_Load calculated the command line: prints its memories, hands the clipboard to the
 // desktop and returns the exit status (1 after a reported failure or a skipped statement).
-int FinishOneShot(Session& session, const MemoryListBox& memories, ConsolePlatform& platform);
+int FinishOneShot(Session& session, ConsolePlatform& platform);
 
 // Reads entry lines from standard input, one per line, and prints the new memory lines.
-int RunTerminal(Session& session, const MemoryListBox& memories);
+int RunTerminal(Session& session);
 
 // For an interactive mode whose link cannot be served (why: for the message): entry lines from
 // the terminal when standard input is one, else exit status 1. Says so on standard error.

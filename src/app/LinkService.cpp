@@ -5,16 +5,10 @@
 
 #include "app/Session.h"
 #include "forms/EventLoop.h"
-#include "forms/MainWindowView.h"
 #include "weblink/LinkSettings.h"
 
 namespace torvane {
 namespace {
-
-RequestLinkParts LinkParts(Session& session, EventLoop& loop) {
-  return {session.window, session.platform, session.io,     session.flags, session.statement,
-          session.digits, session.memories, session.driver, loop,          session.store};
-}
 
 HttpServerSettings ServerSettings(const LinkSettings& link, const LinkServiceOptions& options) {
   HttpServerSettings settings;
@@ -30,7 +24,10 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
     : session_(session),
       loop_(loop),
       options_(std::move(options)),
-      link_(LinkParts(session, loop), LinkSettings::Read(session.ini, session.files)),
+      calculator_({session.ini, session.files, session.lists, session.elements, calculationOptions_,
+                   solver_}),
+      link_({session.platform, calculator_, loop, session.store},
+            LinkSettings::Read(session.ini, session.files)),
       address_(link_.Settings().address),
       gateway_(options_.firstGatewayNumber, options_.lastGatewayNumber),
       site_(session.files.programDirectory),
@@ -41,9 +38,8 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
               [this](const HttpRequest& request) { return routes_.Handle(request); }) {
   link_.SetContributionService(options_.contributions);
   link_.SetEvents(this);
-  LabelArray& items = session.window.lnkWWW();
-  for (int n = 0; n <= link_.LinkLabelCount(); ++n) {
-    if (items.Exists(n)) board_.Set(n, items.Item(n).Caption());
+  for (int n = 0; n <= link_.LinkItemCount(); ++n) {
+    if (const std::optional<std::string> item = link_.Item(n)) board_.Set(n, *item);
   }
 }
 
@@ -94,7 +90,7 @@ bool LinkService::Execute(std::string command) {
   loop_.Post([this, alive, command = std::move(command)] {
     if (!alive.lock()) return;
     --posted_;
-    link_.Form_LinkExecute(command);
+    link_.Execute(command);
   });
   return true;
 }

@@ -18,7 +18,6 @@ struct EvaluationIO {
   EvaluationMode Mode = EvaluationMode::Direct;
   double XValue = 0;
   double EvaluationError = 0;
-  std::string ErrorMessage;
   double SimplexStep = 0;
 };
 

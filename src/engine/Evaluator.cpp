@@ -29,7 +29,6 @@ void Evaluator::EvaluateExpression() {
 }
 
 void Evaluator::Prepare() {
-  io_.ErrorMessage.clear();
   std::string& text = io_.ExpressionText;
   text.assign(TrimLeadingBlanks(io_.ExpressionInput));
   operatorTop_ = 2;

@@ -19,7 +19,8 @@ std::string SignedValueText(double value) {
 
 }  // namespace
 
-std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIndex) {
+std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIndex,
+                                            const MemoryLookup& memories) {
   std::string s;
   for (char c : name) {
     if (c != ' ') s += UpperAscii(c);
@@ -30,9 +31,9 @@ std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIn
     subcategory = "F(X)";
     memoryIndex = 0;
   } else {
-    memoryIndex = memories_.FindMemoryByFormula(s);
+    memoryIndex = memories.FindMemoryByFormula(s);
   }
-  if (memoryIndex > 0) return SignedValueText(memories_.Value(memoryIndex));
+  if (memoryIndex > 0) return SignedValueText(memories.Value(memoryIndex));
   if (s.size() < 2) return "";
   const std::string bare = s.substr(1, s.size() - 2);
 

@@ -8,7 +8,6 @@
 
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "engine/ReportEvaluationError.h"
 #include "forms/DebugSink.h"
 #include "simplex/EquationResidual.h"
 

@@ -32,7 +32,7 @@ std::unique_ptr<torvane::TraceFileSink> OpenTrace(torvane::Session& session) {
   const char* path = std::getenv("TORVANE_TRACE");
   if (path == nullptr || *path == '\0') return nullptr;
   auto trace = std::make_unique<torvane::TraceFileSink>(path);
-  if (trace->IsOpen()) session.trace.Trace = trace.get();
+  if (trace->IsOpen()) session.state.trace.Trace = trace.get();
   return trace;
 }
 
@@ -46,7 +46,7 @@ bool IsOneShot(const std::string& argumentText) {
 int RunOneShot(const std::string& argumentText) {
   torvane::ConsoleProgram program;
   program.Load(argumentText);
-  return torvane::FinishOneShot(program.session, program.window.memories(), program.platform);
+  return torvane::FinishOneShot(program.session, program.platform);
 }
 
 // Qt ends the program with a core dump when it finds no display; say so plainly instead.
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
   const auto trace = OpenTrace(session);
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
-  torvane::CompositionWindows compositions(session.formulas, platform, &window.Window());
+  torvane::CompositionWindows compositions(session.calculator.Formulas(), platform,
+                                           &window.Window());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
 

@@ -57,13 +57,13 @@ TEST(ShippedDatabase, EveryExampleCalculates) {
   for (const auto& example : examples) {
     testing_support::SessionFixture fixture(ShippedDatabase());
     Session& session = *fixture.session;
-    session.flags.BatchMode = true;  // as from the command line: equations without a window
+    session.state.flags.BatchMode = true;  // as from the command line: equations without a window
     const std::string entry =
         session.ini.ReadIniValue("Examples", example.subcategory, example.name);
     ASSERT_FALSE(entry.empty()) << example.name;
-    const RunOutcome outcome = fixture.Run(entry);
-    EXPECT_FALSE(outcome.failed || outcome.skippedStatement || outcome.equationFailed)
-        << example.name << ": " << entry << " -> " << session.io.ErrorMessage;
+    const RunResult outcome = fixture.Run(entry);
+    EXPECT_FALSE(outcome.failure.has_value() || outcome.skippedStatement || outcome.equationFailed)
+        << example.name << ": " << entry << " -> " << outcome.report;
     EXPECT_TRUE(fixture.platform.messages.empty()) << example.name;
     EXPECT_FALSE(fixture.MemoryLines().empty()) << example.name;
   }
@@ -90,9 +90,9 @@ TEST(ShippedDatabase, WorkedExamplesGiveTheirStatedResults) {
   };
   for (const auto& c : cases) {
     testing_support::SessionFixture fixture(ShippedDatabase());
-    fixture.session->flags.BatchMode = true;
+    fixture.session->state.flags.BatchMode = true;
     fixture.Run(c.entry);
-    const Memories& memories = fixture.session->memories;
+    const Memories& memories = fixture.session->state.memories;
     EXPECT_NEAR(memories.Value(memories.MemoryCount()), c.result, c.tolerance) << c.entry;
   }
 }
@@ -101,12 +101,12 @@ TEST(ShippedDatabase, RadicalsFollowTheirChoice) {
   testing_support::SessionFixture fixture(ShippedDatabase());
   Session& session = *fixture.session;
   fixture.Run("AcOH");  // acetic acid, with the acetyl radical
-  EXPECT_NEAR(session.memories.Value(1), 2 * 12.011 + 4 * 1.008 + 2 * 15.999, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(1), 2 * 12.011 + 4 * 1.008 + 2 * 15.999, 1e-9);
   fixture.Run("Pr2O3");  // praseodymium stays an element
-  EXPECT_NEAR(session.memories.Value(2), 2 * 140.91 + 3 * 15.999, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(2), 2 * 140.91 + 3 * 15.999, 1e-9);
   session.options.ExpandRadicals = false;
   fixture.Run("AcCl3");
-  EXPECT_NEAR(session.memories.Value(3), 227 + 3 * 35.45, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(3), 227 + 3 * 35.45, 1e-9);
 }
 
 }  // namespace

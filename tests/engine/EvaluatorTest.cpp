@@ -26,8 +26,8 @@ class EvaluatorTest : public testing::Test {
     return state.XValue;
   }
 
-  // The message a failed evaluation reports (the step named in ErrorMessage, else the failure's
-  // own message), "" when it leaves the generic report, or "<no failure>".
+  // The message a failed evaluation reports (the step it names, else the failure's own
+  // message), "" when it leaves the generic report, or "<no failure>".
   std::string Failure(const std::string& expression, EvaluationMode mode = EvaluationMode::Direct) {
     state.Mode = mode;
     state.ExpressionInput = expression;
@@ -35,7 +35,7 @@ class EvaluatorTest : public testing::Test {
       evaluator.EvaluateExpression();
     } catch (const CalculationFailure& failure) {
       lastFault = failure.Kind();
-      if (!state.ErrorMessage.empty()) return state.ErrorMessage;
+      if (!failure.Step().empty()) return failure.Step();
       return failure.IsMessage() ? failure.Text() : "";
     }
     return "<no failure>";
@@ -179,7 +179,7 @@ TEST_F(EvaluatorTest, FailuresNameTheStep) {
       {"200!", "factorial error"},
       {"(1E15)!", "factorial error"},
       {"(1E300)!", "factorial error"},
-      // steps without a name leave ErrorMessage empty for the generic report
+      // steps without a name leave the generic report
       {"1D400", ""},
       {"9E308", ""},  // the decimal exponent step has no name of its own
       {"5)", ""},
@@ -271,7 +271,6 @@ TEST_F(EvaluatorTest, SubtractionShrinksTheSimplexStep) {
 TEST_F(EvaluatorTest, ExpressionTextIsConsumed) {
   Direct("1+2");
   EXPECT_EQ(state.ExpressionText, "");
-  EXPECT_EQ(state.ErrorMessage, "");
 }
 
 class RecordingSink : public DebugSink {
