@@ -17,11 +17,16 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-  return R"(Usage: torvane [ENTRY | clipboard | HTML | DDE]
+  return R"(Usage: torvane [ENTRY | - | -f FILE | clipboard | HTML | DDE]
 
   torvane 'ENTRY'     calculates the entry line once, prints every memory it made
                       ("M1: value<Tab>formula"), leaves the last result in the
                       clipboard and ends; failures go to standard error, exit status 1
+  torvane -           calculates each line of standard input (or of FILE) as an
+  torvane -f FILE     entry line, one after the other: memories and X carry over;
+                      prints the memories as above; a failing line is reported on
+                      standard error as "line N: message" and the next goes on;
+                      exit status 1 when a line failed, 2 when FILE cannot be read
   torvane clipboard   calculates the text the clipboard holds
   torvane             the calculator window (without a display: the web link,
   torvane DDE         headless, on http://127.0.0.1:8642/)

@@ -1,11 +1,14 @@
 #pragma once
-// The program without a window: a one-shot calculation from the command line, and entry lines
-// read from a terminal when the request link cannot be served.
+// The program without a window: a one-shot calculation from the command line, entry lines read
+// from standard input or a file (torvane -, torvane -f FILE), and entry lines read from a terminal
+// when the request link cannot be served.
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/CommandLineMode.h"
 #include "app/Session.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
@@ -44,5 +47,18 @@ int RunWithoutLink(ConsoleProgram& program, const std::string& why);
 
 // torvane itself: the one-shot calculation, or an interactive mode without its link.
 int RunConsole(const std::string& argumentText);
+
+// Calculates each line of `input` as an entry line, one after the other in the program's one
+// session (memories and X carry over), and prints the memories each line made as the one-shot
+// run does. A line's messages go to standard error as "line N: message".
+struct EntryLinesRun {
+  bool anyFailed = false;  // a line reported a failure or skipped a statement
+  int readError = 0;       // errno of a read that failed, 0 when the input was read to its end
+};
+EntryLinesRun RunEntryLines(ConsoleProgram& program, std::FILE* input);
+
+// torvane - and torvane -f FILE: the entry lines of standard input or of FILE. Exit status 2
+// when the input cannot be read.
+int RunLineInput(const LineInput& request);
 
 }  // namespace torvane

@@ -50,6 +50,27 @@ TEST(ShippedDatabase, PinsTheDataEdition) {
   }
 }
 
+// The measured constants are CODATA 2022; the exact ones (NA, R, F ...) are the same in every
+// edition since 2019, so only the measured ones tell the edition apart.
+TEST(ShippedDatabase, PinsTheConstantsEdition) {
+  const struct {
+    const char* name;
+    double value;
+  } codata2022[] = {
+      {"ME", 9.1093837139E-31},   {"MP", 1.67262192595E-27},  {"MN", 1.67492750056E-27},
+      {"U", 1.66053906892E-27},   {"ALPHA", 0.0072973525643}, {"A0", 5.29177210544E-11},
+      {"EH", 4.359744722206E-18}, {"RINF", 10973731.568157},  {"RY", 2.179872361103E-18},
+      {"EPS0", 8.8541878188E-12}, {"MU0", 1.25663706127E-6},  {"KE", 8.9875517862E9},
+      {"G", 6.6743E-11},          {"NA", 6.02214076E23}};
+  for (const auto& constant : codata2022) {
+    testing_support::SessionFixture fixture(ShippedDatabase());
+    const RunResult outcome = fixture.Run(std::string("<") + constant.name + ">");
+    ASSERT_FALSE(outcome.Failed()) << constant.name;
+    const Memories& memories = fixture.session->state.memories;
+    EXPECT_DOUBLE_EQ(memories.Value(memories.MemoryCount()), constant.value) << constant.name;
+  }
+}
+
 TEST(ShippedDatabase, EveryExampleCalculates) {
   testing_support::SessionFixture listing(ShippedDatabase());
   const auto examples = Examples(*listing.session);
