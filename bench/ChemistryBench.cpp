@@ -90,7 +90,7 @@ void BM_MolarMass(benchmark::State& state, const char* formula) {
   state.SetItemsProcessed(state.iterations());
 
   // The same formula once more through a reader whose radicals count their INI reads.
-  CountingRadicals radicals(session.lists);
+  CountingRadicals radicals(session.lists.Database());
   torvane::FormulaParser counted(session.elements, radicals, session.options);
   if (counted.MolarMass(formula).mass != mass.mass) {
     state.SkipWithError("the counting reader disagrees");

@@ -13,7 +13,7 @@
 #include "engine/NumberText.h"
 #include "engine/SupportRoutines.h"
 #include "forms/DebugSink.h"
-#include "lists/DataLists.h"
+#include "lists/DatabaseLists.h"
 #include "text/PastedCharacters.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"

@@ -21,7 +21,7 @@
 namespace torvane {
 
 class CalculationDialogs;
-class DataLists;
+class DatabaseLists;
 class ElementTable;
 class EquationSolver;
 class IniAccess;
@@ -33,7 +33,7 @@ struct ProgramFiles;
 struct CalculatorParts {
   IniAccess& ini;
   const ProgramFiles& files;
-  DataLists& lists;
+  DatabaseLists& lists;
   const ElementTable& elements;
   const Options& options;
   EquationSolver& solver;

@@ -3,7 +3,7 @@
 #include "config/IniAccess.h"
 #include "config/ProgramFiles.h"
 #include "engine/NumberText.h"
-#include "lists/DataLists.h"
+#include "lists/DatabaseLists.h"
 #include "lists/MemoryLookup.h"
 #include "text/TextBasics.h"
 
@@ -40,14 +40,14 @@ std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIn
   std::string mainSubcategory = subcategory;
   std::string mainName = bare;
   ini_.SetCurrentIniFile(files_.mainIniFile);
-  std::string value = FindConstant("Constants", lists_.ConstantsKeys(), mainSubcategory, mainName);
+  std::string value = FindConstant("Constants", lists_.Keys().constants, mainSubcategory, mainName);
   if (!value.empty()) return value;
   // The contributed search starts from the name as written: a main-file prefix that matched
   // above says nothing about the contributed categories.
   std::string contributedSubcategory = subcategory;
   std::string contributedName = bare;
   ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return FindConstant("Contributed", lists_.ContributedKeys(), contributedSubcategory,
+  return FindConstant("Contributed", lists_.Keys().contributed, contributedSubcategory,
                       contributedName);
 }
 

@@ -7,14 +7,14 @@
 
 namespace torvane {
 
-class DataLists;
+class DatabaseLists;
 class IniAccess;
 class MemoryLookup;
 struct ProgramFiles;
 
 class ConstantLookup {
  public:
-  ConstantLookup(IniAccess& ini, const ProgramFiles& files, const DataLists& lists)
+  ConstantLookup(IniAccess& ini, const ProgramFiles& files, const DatabaseLists& lists)
       : ini_(ini), files_(files), lists_(lists) {}
 
   // The value of name ("<NA>"), "" when there is none. memoryIndex receives the number of the
@@ -30,7 +30,7 @@ class ConstantLookup {
  private:
   IniAccess& ini_;
   const ProgramFiles& files_;
-  const DataLists& lists_;
+  const DatabaseLists& lists_;
 };
 
 }  // namespace torvane

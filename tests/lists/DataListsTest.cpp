@@ -53,9 +53,10 @@ TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
   const std::string sep(1, '\0');
-  EXPECT_EQ(lists().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" + sep +
-                                       "Hx" + sep + sep + sep + "Cx" + sep + "Na" + sep + sep);
-  EXPECT_EQ(lists().ConstantRadicalsLength(), 19u);
+  EXPECT_EQ(lists().Database().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" +
+                                                  sep + "Hx" + sep + sep + sep + "Cx" + sep + "Na" +
+                                                  sep + sep);
+  EXPECT_EQ(lists().Database().ConstantRadicalsLength(), 19u);
 }
 
 TEST_F(DataListsTest, ResolveConstant) {
