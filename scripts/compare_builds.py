@@ -7,7 +7,8 @@ main window.
                               [--first N] [--jobs N] [--out DIR] [--terminal]
 
 OLD_DIR and NEW_DIR are build folders: torvane, torvane-headless, torvane_session_replay and the
-database files (TORVANE.INI, the *.ht_ templates, web/) side by side. MODES is "all" (the
+database files (TORVANE.INI, the *.ht_ templates, web/) side by side (for a build of a commit
+that lacks the replay, scripts/replay/build-for-checkout.sh adds it). MODES is "all" (the
 default) or a comma-separated list of:
   oneshot  `torvane LINE` for a random entry line: its stdout, stderr and exit status. With
            --terminal about one run in ten sends several lines through the terminal mode, so
@@ -20,8 +21,8 @@ default) or a comma-separated list of:
            answer page it names. QUERY holds a random CALC line, x, nsig, ID and memories (NM,
            M i, N i); never a contribution (MODIFY), and no x too large for a number, since that
            leaves the link's X as the previous request set it.
-  calc     the same servers, GET /calc?QUERY and POST /calc (form body): status, content type
-           and body.
+  calc     servers started in the same way, GET /calc?QUERY and POST /calc (form body), a few
+           with another method or content type: status, content type and body.
   window   a random session (5 to 200 entry lines and clicks, see scripts/replay/
            SessionReplay.cpp) replayed on each build's torvane_session_replay: its output, error
            output and exit status.
@@ -32,7 +33,10 @@ folders) are written as <BUILD> (<HOME>) before comparing. Each differing case i
 --out (default: the current folder) as mismatch_MODE_SEED_INDEX.txt with the case, a diff and
 both outputs; a case on which a build failed to run (a crash, a server that stopped, a replay
 that did not end with status 0) counts as broken and is kept as broken_MODE_SEED_INDEX.txt.
-Prints one summary line per mode; exits 1 when any case differs or broke.
+Prints per mode the cases run, differing and broken, and what the old build showed (exit
+statuses, answer pages, HTTP statuses), so that a comparison of failures only stands out. Exits
+1 when any case differs or broke, 2 when a mode cannot run (a program missing, a server that
+does not start).
 
 The older form `scripts/compare_builds.py OLD_BINARY NEW_BINARY [--lines N]` compares two
 one-shot programs (each with its TORVANE.INI beside it).

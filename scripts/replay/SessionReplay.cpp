@@ -96,8 +96,10 @@ class Replay {
     };
   }
 
+  // As the window starts: loaded, then the entry line takes the focus.
   void Load() {
     session_.Form_Load("");
+    window_.entryline().SetFocus();
     Report("load");
   }
 
@@ -239,8 +241,18 @@ class Replay {
     fields.emplace_back("optQuick", options.QuickSimplex ? "checked" : "unchecked");
     fields.emplace_back("optCodes", options.UseAbbreviations ? "checked" : "unchecked");
     fields.emplace_back("optRadicals", options.ExpandRadicals ? "checked" : "unchecked");
+    fields.emplace_back("focus", FocusedControlName());
     fields.emplace_back("clipboard", Quoted(platform_.clipboard));
     return fields;
+  }
+
+  std::string FocusedControlName() {
+    const torvane::Control* focused = window_.FocusedControl();
+    if (focused == nullptr) return "none";
+    for (const char* name : {"entryline", "Calculate", "memories", "lstKey"}) {
+      if (window_.ControlNamed(name) == focused) return name;
+    }
+    return "another control";
   }
 
   static std::string Hidden(const torvane::Control& control) {
