@@ -5,6 +5,7 @@ main window.
 
     scripts/compare_builds.py OLD_DIR NEW_DIR [--mode MODES] [--seed N] [--cases N]
                               [--first N] [--jobs N] [--out DIR] [--terminal]
+                              [--restart-servers none|old|new|both]
 
 OLD_DIR and NEW_DIR are build folders: torvane, torvane-headless, torvane_session_replay and the
 database files (TORVANE.INI, the *.ht_ templates, web/) side by side (for a build of a commit
@@ -20,7 +21,12 @@ default) or a comma-separated list of:
            the reply; compared: the execute's status, the reply without its time field and the
            answer page it names. QUERY holds a random CALC line, x, nsig, ID and memories (NM,
            M i, N i); never a contribution (MODIFY), and no x too large for a number, since that
-           leaves the link's X as the previous request set it.
+           leaves the link's X as the previous request set it. A server answers a worker's
+           cases one after the other; with --restart-servers old, new or both, that build's
+           server is started afresh for each case instead (slower): a build compared with
+           itself so shows which answers depend on the requests before, and a build that
+           answers each request in a state of its own is compared with fresh servers of the
+           other.
   calc     servers started in the same way, GET /calc?QUERY and POST /calc (form body), a few
            with another method or content type: status, content type and body.
   window   a random session (5 to 200 entry lines and clicks, see scripts/replay/
@@ -424,8 +430,11 @@ class LinkMode:
     def send(server, case):
         return server.link_exchange(*case)
 
+    def __init__(self, restarted):
+        self.restarted = restarted
+
     def open(self, old, new):
-        return ServerRunner(old, new, self.send)
+        return ServerRunner(old, new, self.send, self.restarted)
 
 
 class CalcMode:
@@ -456,15 +465,19 @@ class CalcMode:
     def send(server, case):
         return server.gateway(*case)
 
+    def __init__(self, restarted):
+        self.restarted = restarted
+
     def open(self, old, new):
-        return ServerRunner(old, new, self.send)
+        return ServerRunner(old, new, self.send, self.restarted)
 
 
 class ServerRunner:
     """A server of each build, kept for the worker's cases; one that stops is started again."""
 
-    def __init__(self, old, new, send):
+    def __init__(self, old, new, send, restarted):
         self.send = send
+        self.restarted = restarted  # 'old', 'new' or both: started afresh for each case
         self.servers = []
         try:
             for build in (old, new):
@@ -475,6 +488,9 @@ class ServerRunner:
 
     def run(self, case):
         outputs, problems = [], []
+        for server, which in zip(self.servers, ('old', 'new')):
+            if which in self.restarted:
+                server.restart()
         for server in self.servers:
             try:
                 outputs.append(server.normalised(self.send(server, case)))
@@ -491,8 +507,9 @@ class ServerRunner:
             server.close()
 
 
-MODES = {'oneshot': lambda args: OneShotMode(args.terminal), 'link': lambda args: LinkMode(),
-         'calc': lambda args: CalcMode(), 'window': lambda args: WindowMode()}
+MODES = {'oneshot': lambda args: OneShotMode(args.terminal),
+         'link': lambda args: LinkMode(args.restart_servers),
+         'calc': lambda args: CalcMode(args.restart_servers), 'window': lambda args: WindowMode()}
 
 
 def case_rng(seed, mode, index):
@@ -627,7 +644,12 @@ def parse_arguments(argv):
     parser.add_argument('--jobs', type=int, default=os.cpu_count() or 1)
     parser.add_argument('--out', default='.', help='folder for the cases that differ')
     parser.add_argument('--terminal', action='store_true')
+    parser.add_argument('--restart-servers', choices=('none', 'old', 'new', 'both'),
+                        default='none',
+                        help='whose servers start afresh for each link or calc case')
     args = parser.parse_args(argv)
+    args.restart_servers = {'none': (), 'both': ('old', 'new')}.get(args.restart_servers,
+                                                                    (args.restart_servers,))
     if args.mode is None:
         args.mode = 'oneshot' if os.path.isfile(args.old) else 'all'
     names = list(MODES) if args.mode == 'all' else args.mode.split(',')
