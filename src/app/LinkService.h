@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/WorkerCalculators.h"
 #include "calculation/Calculator.h"
 #include "config/Options.h"
 #include "simplex/SimplexSolver.h"
@@ -78,6 +79,7 @@ class LinkService : private LinkEvents {
   SimplexSolver solver_{calculationOptions_, nullptr};
   Calculator calculator_;
   RequestLink link_;
+  WorkerCalculators calculators_;  // the web gateway's, on the HTTP workers
   std::string address_;
   LinkItemBoard board_;
   GatewayRequests gateway_;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "text/QueryString.h"
 #include "text/TextBasics.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
@@ -110,6 +111,13 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
     query = request.body;
   } else {
     return Plain(405, "Method not allowed\n");
+  }
+  if (p_.answerCalculation) {
+    // The same fields the link would decode from the request as a command.
+    const std::string fields = DecodeQueryString("0 GET /calc?" + query + " HTTP/1.1");
+    if (!Contains(fields, std::string(1, kListSeparator) + "MODIFY=")) {
+      return {200, "text/html; charset=utf-8", p_.answerCalculation(fields)};
+    }
   }
   const std::optional<int> n = p_.gateway.Begin();
   if (!n) return Plain(503, "The calculator is busy; try again\n");

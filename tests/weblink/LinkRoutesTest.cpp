@@ -82,7 +82,10 @@ class LinkRoutesTest : public testing::Test {
                        if (onExecute) onExecute(command);
                        return true;
                      },
-                     board, gateway, site},
+                     {},
+                     board,
+                     gateway,
+                     site},
                     {100ms, 2000ms}};
 };
 
