@@ -10,6 +10,13 @@
 
 namespace torvane {
 
+// One change of a batch (IniDocument::Apply): key=value, or the key deleted.
+struct IniEdit {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;  // nullopt: every line of the key is removed
+};
+
 class IniDocument {
  public:
   // Never fails: damaged or binary content parses as far as it can.
@@ -36,6 +43,14 @@ class IniDocument {
   // Removes every section called section with all its lines.
   void DeleteSection(std::string_view section);
 
+  // Makes the edits in order, with the very result of SetValue and DeleteKey called one after
+  // the other, but scanning the file once instead of once per edit. Returns false, changing
+  // nothing, when one of them could not be read back as written.
+  bool Apply(const std::vector<IniEdit>& edits);
+
+  // The length of the whole file in bytes.
+  std::size_t Size() const { return text_->size(); }
+
   // The whole file: untouched lines byte for byte as read, in the file's own line ending.
   std::string Serialize() const;
 
@@ -60,6 +75,8 @@ class IniDocument {
     std::size_t endKey;
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  class Batch;
 
   IniDocument() = default;
 
