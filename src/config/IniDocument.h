@@ -32,6 +32,9 @@ class IniDocument {
   // the file, each followed by a '\0' character, to out.
   void AppendKeyList(std::string_view section, std::string& out) const;
 
+  // The number of key lines of the first section called section (0 when it is missing).
+  std::size_t KeyCount(std::string_view section) const;
+
   // Writes key=value: in place over the first existing key, otherwise as a new line after the
   // section's last non-blank line, or in a new section at the end of the file. Returns false,
   // changing nothing, when a name or value could not be read back as written.
