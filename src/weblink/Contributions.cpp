@@ -452,7 +452,7 @@ void Contributions::RebuildListsAndPages() {
   } else {
     p_.lists.FillLists();
   }
-  p_.pages.WriteReferencePages();
+  p_.pages.RewritePages();
   p_.flags.QuietMode = quiet;
 }
 

@@ -512,5 +512,16 @@ TEST_P(ContributionsTest, AFullPasswordFileRegistersNoOne) {
   EXPECT_EQ(Send(ann).err, kSuccess);
 }
 
+// A visitor's contribution rebuilds the pages but starts no program.
+TEST_P(ContributionsTest, AChangeRewritesThePagesWithoutStartingQuickUrl) {
+  fixture.session->options.QuickUrl = "browser page.htm";
+  ContributionForm form;
+  form.modify = "Xe=131";
+  ASSERT_EQ(Send(form).err, kSuccess);
+  EXPECT_THAT(fixture.directory.Read("torvanem.htm"), HasSubstr("Xe"));
+  EXPECT_TRUE(fixture.platform.started.empty());
+  EXPECT_TRUE(fixture.platform.messages.empty());
+}
+
 }  // namespace
 }  // namespace torvane
