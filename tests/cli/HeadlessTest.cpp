@@ -100,8 +100,8 @@ TEST_F(HeadlessTest, ServesTheLinkUntilASignalEndsIt) {
 // for "HTML", which writes the pages all the same.
 TEST_F(HeadlessTest, StartsNoQuickUrlProgram) {
   WriteHome(0);
-  home.Write("TORVANE.INI",
-             home.Read("TORVANE.INI") + "QUICKURL=/usr/bin/touch " + home.File("started") + "\n");
+  home.Write("TORVANE.INI", "[Options]\nQUICKURL=/usr/bin/touch " + home.File("started") + "\n" +
+                                home.Read("TORVANE.INI").substr(10));
   home.Write("torvane1.ht_", "<index>%%refs%%</index>");
   Spawn({"HTML"});
   ASSERT_GT(ServedPort(), 0) << home.Read("err");
