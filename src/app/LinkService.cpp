@@ -1,11 +1,13 @@
 #include "app/LinkService.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/Session.h"
 #include "forms/EventLoop.h"
 #include "forms/MainWindowView.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/LinkSettings.h"
 
 namespace torvane {
@@ -53,8 +55,11 @@ LinkService::~LinkService() {
 }
 
 bool LinkService::Start() {
-  std::error_code ignored;
-  std::filesystem::create_directories(link_.Settings().answerDirectory, ignored);
+  // Said once: until it is mended no answer page is written.
+  if (const std::string problem = PrepareAnswerFolder(link_.Settings().answerDirectory);
+      !problem.empty()) {
+    std::fprintf(stderr, "torvane: %s: the link writes no answer pages there\n", problem.c_str());
+  }
   WriteMissingPages();
   return server_.Start();
 }

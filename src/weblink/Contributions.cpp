@@ -17,9 +17,9 @@
 #include "lists/DataLists.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/ContributionTexts.h"
 #include "weblink/MarkupEscaping.h"
-#include "weblink/PageFile.h"
 #include "weblink/PasswordHash.h"
 #include "weblink/ReferencePages.h"
 #include "weblink/WorkerThread.h"
@@ -103,7 +103,9 @@ bool IsKnownCategory(const std::string& keyList, const std::string& type) {
 }  // namespace
 
 Contributions::Contributions(const ContributionParts& parts)
-    : p_(parts), work_(&immediate_), alive_(std::make_shared<bool>(true)) {}
+    : p_(parts), work_(&immediate_), alive_(std::make_shared<bool>(true)) {
+  p_.store.KeepPrivate(p_.files.passwordIniFile);  // e-mail addresses and password hashes
+}
 
 Contributions::~Contributions() = default;
 
@@ -441,7 +443,7 @@ void Contributions::WriteAnswer(const Contribution& c) {
   fields += kListSeparator + std::string("err=") +
             (c.error.empty() ? std::string(t::kSuccess) : EscapeMarkup(c.error)) + kListSeparator;
   const std::string page = FillTemplateFile(p_.files.programDirectory + "/torvanep.ht_", fields);
-  WritePageFile(c.answerFile, page + std::string(kCrLf));
+  (void)WriteAnswerPage(c.answerFile, page + std::string(kCrLf));  // none: the client sees it
 }
 
 void Contributions::RebuildListsAndPages() {

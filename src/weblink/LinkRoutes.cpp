@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "text/TextBasics.h"
+#include "text/WholeFile.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -26,12 +25,6 @@ HttpReply Plain(int status, std::string text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // A whole number of digits only, within [0, limit].
@@ -135,7 +128,8 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
 }
 
 HttpReply LinkRoutes::AnswerPage(const std::string& reply) {
-  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply));
+  // Not through a link: the answer folder is the program's, and a link there is planted.
+  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply), SymbolicLinks::Refuse);
   if (!page) return Plain(404, "This request has no answer\n");
   return {200, "text/html; charset=utf-8", std::move(*page)};
 }
