@@ -42,6 +42,7 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
       server_(ServerSettings(link_.Settings(), options_),
               [this](const HttpRequest& request) { return routes_.Handle(request); }) {
   link_.SetContributionService(options_.contributions);
+  if (options_.contributions != nullptr) options_.contributions->SetRequestSenders(&gateway_);
   link_.SetEvents(this);
   LabelArray& items = session.window.lnkWWW();
   for (int n = 0; n <= link_.LinkLabelCount(); ++n) {

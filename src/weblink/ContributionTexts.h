@@ -75,6 +75,13 @@ inline std::string TooManyValues(std::size_t limit) {
   return "A contributor may keep at most " + std::to_string(limit) +
          " values; delete some first. Nothing was stored";
 }
+inline std::string TryAgainIn(std::string_view user, bool byAddress, int seconds) {
+  return "Too many wrong passwords " +
+         (byAddress ? std::string("from your address") : "for " + std::string(user)) +
+         ": try again in " + std::to_string(seconds) + " s";
+}
+inline constexpr std::string_view kTooManyWaiting =
+    "Too many contributions are waiting to be checked; try again in a few seconds";
 inline constexpr std::string_view kFileFull =
     "The contributed values have reached the size this server allows; nothing was stored";
 inline constexpr std::string_view kPasswordFileFull =

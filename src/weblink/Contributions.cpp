@@ -22,6 +22,8 @@
 #include "weblink/MarkupEscaping.h"
 #include "weblink/PasswordHash.h"
 #include "weblink/ReferencePages.h"
+#include "weblink/RequestNumber.h"
+#include "weblink/RequestSender.h"
 #include "weblink/WorkerThread.h"
 
 namespace torvane {
@@ -30,6 +32,7 @@ namespace t = contribution_text;
 
 struct Contributions::Contribution {
   std::string answerFile;
+  std::string address;  // the client's, "" when unknown
   std::function<void()> answered;
   ContributionRequest request;
   std::vector<ContributionLine> lines;
@@ -126,6 +129,22 @@ void Contributions::StartContribution(const std::string& raw, const std::string&
   contribution->answered = std::move(answered);
   contribution->request = ContributionRequest::Read(raw, fields);
   contribution->lines = LinesOf(contribution->request.modify);
+  if (senders_ != nullptr) {
+    ScopedIniFile main(p_.ini, p_.files.mainIniFile);
+    contribution->address =
+        ClientAddress(senders_->SenderOf(RequestNumberOf(raw).value_or(0)),
+                      TrustedProxies::Parse(p_.ini.ReadIniValue("Options", "", "Trusted Proxies")));
+  }
+  if (waiting_.size() >= limits_.waiting) {
+    // Answered at once, before the queue: a flood of guesses holds no worker and no memory.
+    contribution->error = t::kTooManyWaiting;
+    try {
+      WriteAnswer(*contribution);
+    } catch (...) {
+    }
+    if (contribution->answered) contribution->answered();
+    return;
+  }
   waiting_.push_back(std::move(contribution));
   if (!startingWaiting_) StartWaiting();
 }
@@ -153,6 +172,11 @@ void Contributions::Begin(std::unique_ptr<Contribution> contribution) {
     p_.window.lstKey().SetVisible(false);
     p_.lists.SetList("Contributed", r.type);
     c.error = RefusalBeforePassword(c);
+    bool byAddress = false;
+    const int wait = c.error.empty()
+                         ? backoff_.SecondsToWait(r.user, c.address, p_.platform.Now(), byAddress)
+                         : 0;
+    if (wait > 0) c.error = t::TryAgainIn(r.user, byAddress, wait);  // no hash spent on it
     if (c.error.empty()) storedEntry = StoredPasswordEntry(r.user);
   } catch (...) {
     c.error = t::kNotProcessed;  // never taken for a new user's registration
@@ -190,6 +214,11 @@ void Contributions::AfterPassword(const PasswordOutcome& outcome) {
   const IniOperation operation(p_.store);  // the rest of the request, back on the state thread
   Contribution& c = *inFlight_;
   p_.store.BeginDeferred({p_.files.passwordIniFile, p_.files.contributedIniFile});
+  if (outcome.matches) {
+    backoff_.Succeeded(c.request.user, c.address);
+  } else {
+    backoff_.Failed(c.request.user, c.address, p_.platform.Now());
+  }
   try {
     if (!outcome.matches) {
       c.error = t::InvalidPassword(c.request.user);

@@ -27,6 +27,7 @@
 #include "weblink/ContributionRequest.h"
 #include "weblink/ContributionService.h"
 #include "weblink/OffThreadWork.h"
+#include "weblink/PasswordBackoff.h"
 
 namespace torvane {
 
@@ -59,6 +60,7 @@ struct ContributionLimits {
   std::size_t valuesPerUser = 1000;   // a listing of them still fits the section read's buffer
   std::size_t contributedBytes = 1024 * 1024;
   std::size_t passwordBytes = 4 * 1024 * 1024;  // some 30,000 users, or fewer with many records
+  std::size_t waiting = 64;  // requests waiting for their password check, about 4 s of hashing
 };
 
 class Contributions final : public ContributionService {
@@ -81,6 +83,7 @@ class Contributions final : public ContributionService {
   void UseWork(OffThreadWork& work);
 
   void SetLimits(const ContributionLimits& limits) { limits_ = limits; }
+  void SetRequestSenders(RequestSenders* senders) override { senders_ = senders; }
 
   bool InFlight() const { return inFlight_ != nullptr; }
   std::size_t Waiting() const { return waiting_.size(); }
@@ -113,6 +116,8 @@ class Contributions final : public ContributionService {
 
   ContributionParts p_;
   ContributionLimits limits_;
+  RequestSenders* senders_ = nullptr;
+  PasswordBackoff backoff_;
   std::function<void()> fillLists_;
   ImmediateWork immediate_;
   std::unique_ptr<OffThreadWork> worker_;

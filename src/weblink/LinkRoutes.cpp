@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "text/QueryString.h"
 #include "text/TextBasics.h"
 #include "text/WholeFile.h"
 #include "weblink/GatewayRequests.h"
@@ -104,7 +105,16 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
   } else {
     return Plain(405, "Method not allowed\n");
   }
-  const std::optional<int> n = p_.gateway.Begin();
+  // Contributions wait for the one password thread: only so many hold a worker at once.
+  const bool contribution =
+      Contains(DecodeQueryString("?" + query), std::string(1, kListSeparator) + "MODIFY=");
+  const std::optional<int> n =
+      p_.gateway.Begin({request.remoteAddress, request.forwardedFor}, contribution);
+  if (!n && contribution) {
+    return Plain(503,
+                 "Too many contributions are waiting to be checked; try again in a few "
+                 "seconds\n");
+  }
   if (!n) return Plain(503, "The calculator is busy; try again\n");
   if (!p_.execute(std::to_string(*n) + " GET /calc?" + query + " HTTP/1.1")) {
     p_.gateway.Withdraw(*n);
