@@ -32,20 +32,27 @@ int PasswordBackoff::SecondsToWait(const std::string& user, const std::string& a
   return std::max(forUser, forAddress);
 }
 
+std::chrono::seconds PasswordBackoff::Delay(int level) {
+  return std::min<std::chrono::seconds>(std::chrono::seconds(1 << std::min(level, 6)),
+                                        kLongestDelay);
+}
+
+// A wrong one soon after a held-back one (within the window past its delay) goes on doubling:
+// the delays outgrow the window in which the first five are counted.
 void PasswordBackoff::Fail(const std::string& key, Clock::time_point now) {
   Key& state = keys_[key];
+  const bool goingOn =
+      state.level > 0 && now - state.failures.back() < kWindow + Delay(state.level - 1);
   while (!state.failures.empty() && now - state.failures.front() >= kWindow)
     state.failures.pop_front();
   state.failures.push_back(now);
-  if (static_cast<int>(state.failures.size()) < kFreeFailures) {
+  if (!goingOn && static_cast<int>(state.failures.size()) < kFreeFailures) {
     state.level = 0;
     return;
   }
-  state.failures.pop_front();  // the window keeps the last few only
-  const int doublings = std::min(state.level, 6);
+  if (static_cast<int>(state.failures.size()) >= kFreeFailures) state.failures.pop_front();
+  state.heldUntil = now + Delay(state.level);
   state.level = std::min(state.level + 1, 7);
-  state.heldUntil =
-      now + std::min<std::chrono::seconds>(std::chrono::seconds(1 << doublings), kLongestDelay);
 }
 
 void PasswordBackoff::Failed(const std::string& user, const std::string& address,

@@ -35,6 +35,7 @@ class PasswordBackoff {
     int level = 0;                           // wrong ones beyond the free ones, in a row
     Clock::time_point heldUntil{};
   };
+  static std::chrono::seconds Delay(int level);
   int Wait(const std::string& key, Clock::time_point now);
   void Fail(const std::string& key, Clock::time_point now);
   void ForgetIdle(Clock::time_point now);

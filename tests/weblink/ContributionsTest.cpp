@@ -523,5 +523,44 @@ TEST_P(ContributionsTest, AChangeRewritesThePagesWithoutStartingQuickUrl) {
   EXPECT_TRUE(fixture.platform.messages.empty());
 }
 
+// Wrong passwords: the sixth within a minute is answered at once without a password check, a
+// right one after the wait resets the count; meanwhile other users are served.
+TEST_P(ContributionsTest, WrongPasswordsAreSlowedWithoutAPasswordCheck) {
+  ASSERT_EQ(Send({}).err, kSuccess);  // ann registers
+  ContributionForm wrong;
+  wrong.pass = "guess";
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Send(wrong).err, "Invalid password for ann@example.org") << i;
+  }
+  bool answered = false;
+  fixture.Start(wrong, 7, [&] { answered = true; });
+  EXPECT_TRUE(answered) << "answered at once";
+  EXPECT_TRUE(fixture.held.held.empty()) << "no password check";
+  EXPECT_EQ(fixture.Answer(7).err,
+            "Too many wrong passwords for ann@example.org: try again in 1 s");
+  EXPECT_EQ(Send(Bob()).err, kSuccess) << "another user is not held back";
+  fixture.platform.now += std::chrono::seconds(1);
+  EXPECT_EQ(Send({}).err, kSuccess);
+  EXPECT_EQ(Send(wrong).err, "Invalid password for ann@example.org") << "counted afresh";
+}
+
+// More contributions waiting than the queue takes are answered at once.
+TEST(ContributionQueueBound, BeyondItAContributionIsAnsweredAtOnce) {
+  testing_support::ContributionFixture fixture(Executor::Held);
+  ContributionLimits limits;
+  limits.waiting = 1;
+  fixture.contributions().SetLimits(limits);
+  std::vector<int> answered;
+  for (int n = 1; n <= 3; ++n) {
+    fixture.Start({}, n, [&answered, n] { answered.push_back(n); });
+  }
+  EXPECT_EQ(answered, std::vector<int>{3});
+  EXPECT_EQ(fixture.Answer(3).err,
+            "Too many contributions are waiting to be checked; try again in a few seconds");
+  while (!fixture.held.held.empty())
+    fixture.held.FinishOldest();
+  EXPECT_EQ(answered, (std::vector<int>{3, 1, 2}));
+}
+
 }  // namespace
 }  // namespace torvane
