@@ -23,6 +23,7 @@ void UnblockEndingSignals() {
 
 int RunHeadless(const std::string& argumentText) {
   ConsoleProgram program;
+  program.platform.StopStartingPrograms();
   if (program.Load(argumentText)) {
     return FinishOneShot(program.session, program.platform);
   }

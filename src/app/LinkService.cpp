@@ -1,10 +1,12 @@
 #include "app/LinkService.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/Session.h"
 #include "forms/EventLoop.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/LinkSettings.h"
 
 namespace torvane {
@@ -39,6 +41,7 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
       server_(ServerSettings(link_.Settings(), options_),
               [this](const HttpRequest& request) { return routes_.Handle(request); }) {
   link_.SetContributionService(options_.contributions);
+  if (options_.contributions != nullptr) options_.contributions->SetRequestSenders(&gateway_);
   link_.SetEvents(this);
   for (int n = 0; n <= link_.LinkItemCount(); ++n) {
     if (const std::optional<std::string> item = link_.Item(n)) board_.Set(n, *item);
@@ -51,8 +54,11 @@ LinkService::~LinkService() {
 }
 
 bool LinkService::Start() {
-  std::error_code ignored;
-  std::filesystem::create_directories(link_.Settings().answerDirectory, ignored);
+  // Said once: until it is mended no answer page is written.
+  if (const std::string problem = PrepareAnswerFolder(link_.Settings().answerDirectory);
+      !problem.empty()) {
+    std::fprintf(stderr, "torvane: %s: the link writes no answer pages there\n", problem.c_str());
+  }
   WriteMissingPages();
   return server_.Start();
 }

@@ -1,8 +1,4 @@
 #include "weblink/RequestLink.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -16,6 +12,7 @@
 #include "forms/PlatformServices.h"
 #include "text/QueryString.h"
 #include "text/TextBasics.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/ContributionService.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/RequestNumber.h"
@@ -30,16 +27,9 @@ bool HasField(const std::string& fields, std::string_view name) {
   return Contains(fields, field);
 }
 
-// Replaces the file's content; a failure leaves no answer, which is all the client can see.
-void WriteAnswerFile(const std::string& path, std::string_view content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written <= 0) break;
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  ::close(fd);
+// Replaces the answer page; a failure leaves no answer, which is all the client can see.
+void WriteAnswerFile(const std::string& path, const std::string& content) {
+  (void)WriteAnswerPage(path, content);
 }
 
 class BusyCursor {

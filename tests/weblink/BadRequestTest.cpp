@@ -249,6 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "5 GET /calc?MODIFY=a%3D5&user=ann@example.org&name=Ann&pass=wrong&type=Misc&"
                    "pre=none&GO=Store HTTP/1.1",
                    Outcome::Contribution, "Invalid password for ann@example.org"},
+        // More lines than one contribution may hold: refused before anything is written.
+        BadRequest{"FiveHundredAndOneLines",
+                   "5 GET /calc?MODIFY=" + Repeated("v%3D1%0D%0A", 501) +
+                       Contribution("&type=Misc&pre=none&GO=Store") + " HTTP/1.1",
+                   Outcome::Contribution, "Send at most 500 lines in one contribution"},
         // Memory counts no form sends.
         // A thousand memories are restored; the result, the 1001st, is M1 again.
         BadRequest{"HugeMemoryCount", "5 GET /calc?CALC=M1%2B1&NM=1E300&M1=2 HTTP/1.1",

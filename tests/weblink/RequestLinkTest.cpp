@@ -1,5 +1,7 @@
 #include "weblink/RequestLink.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -201,6 +203,19 @@ TEST_F(RequestLinkTest, ACalculationAnswersWithTheTemplatesFields) {
   EXPECT_TRUE(fixture.MemoryLines().empty());
   EXPECT_EQ(session().state.memories.MemoryCount(), 0);
   EXPECT_FALSE(session().state.flags.QuietMode);
+}
+
+// Visitors' calculations are for the program's user alone; a folder others may write gets none,
+// though the reply is published as for any answer that is missing.
+TEST_F(RequestLinkTest, AnswerPagesAreThisUsersAloneAndOnlyInAFolderNoOneElseWrites) {
+  ASSERT_FALSE(Calculate("CALC=1").empty());
+  struct stat info {};
+  ASSERT_EQ(::stat(AnswerFile(1).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::chmod(fixture.directory.File("register").c_str(), 0777), 0);
+  Calculate("CALC=2", 2);
+  EXPECT_FALSE(HasAnswer(2));
+  EXPECT_THAT(Item(2), StartsWith(AnswerFile(2) + ",0,"));
 }
 
 TEST_F(RequestLinkTest, TheErrorFieldOnlyOnErrorAndEscaped) {
