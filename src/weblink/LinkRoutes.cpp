@@ -109,6 +109,10 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
   const std::string fields = DecodeQueryString("0 GET /calc?" + query + " HTTP/1.1");
   const bool contribution = Contains(fields, std::string(1, kListSeparator) + "MODIFY=");
   if (p_.answerCalculation && !contribution) {
+    // A request that asks for no calculation has no answer page, as the link writes none.
+    if (!Contains(fields, std::string(1, kListSeparator) + "CALC=")) {
+      return Plain(404, "This request has no answer\n");
+    }
     return {200, "text/html; charset=utf-8", p_.answerCalculation(fields)};
   }
   // Contributions wait for the one password thread: only so many hold a worker at once.
