@@ -95,9 +95,8 @@ bool Session::Form_Load(std::string_view argumentText) {
   IniFileStore::RemoveStaleTemporaries(written);
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.
-  if (const std::string problem = DatabaseProblem(); !problem.empty()) {
-    platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
-  }
+  const std::string problem = DatabaseProblem();
+  if (!problem.empty()) platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
   if (mode == CommandLineMode::ReferencePages) pages.WriteReferencePages();
@@ -109,7 +108,7 @@ bool Session::Form_Load(std::string_view argumentText) {
                                                                        : std::string(argumentText);
   platform.ClearClipboard();
   lastResult = calculator.Run(line, state, &dialogs);
-  if (lastResult.failure) {
+  if (lastResult.failure && lastResult.failure->text != problem) {
     platform.ShowMessage(lastResult.failure->text, MessageIcon::Exclamation, kProgramTitle);
   }
   if (lastResult.clipboard) platform.SetClipboardText(*lastResult.clipboard);

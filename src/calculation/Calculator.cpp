@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "calculation/CalculationDialogs.h"
 #include "calculation/EquationSolver.h"
+#include "calculation/ExpressionChecks.h"
 #include "calculation/StatementPreparer.h"
+#include "chemistry/ElementTable.h"
+#include "config/DatabaseFileProblem.h"
 #include "engine/CalculationFailure.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
@@ -33,11 +37,12 @@ bool CreateEmptyFile(const std::string& path) {
 // the record of what they leave for the front end to show.
 class LineRun : private StatementEvents {
  public:
-  LineRun(CalculatorState& state, FormulaParser& formulas, ConstantLookup& constants,
-          EquationSolver& solver, CalculationDialogs* dialogs)
-      : state_(state),
+  LineRun(const CalculatorParts& parts, CalculatorState& state, FormulaParser& formulas,
+          ConstantLookup& constants, CalculationDialogs* dialogs)
+      : parts_(parts),
+        state_(state),
         formulas_(formulas),
-        solver_(solver),
+        solver_(parts.solver),
         dialogs_(state.flags.QuietMode ? nullptr : dialogs),
         preparer_(state, constants, formulas, *this) {
     result_.firstNewEntry = state.memories.Entries().size();
@@ -54,7 +59,10 @@ class LineRun : private StatementEvents {
   void SolveEquation();
   void RecallMemory();
   void AddSummaryMemory(const std::string& line);
-  void Fail(const CalculationFailure& failure);
+  void CheckTypedNumbers(std::string_view expression, bool equation);
+  [[noreturn]] void FailOnName(std::string_view expression, const Word& word);
+  bool ReadsAsFormula(const std::string& text);
+  void Fail(CalculationFailure failure);
 
   void StoreMemory(double value, std::string_view formula) override;
   void ConstantNotFound(std::string_view name) override;
@@ -62,6 +70,7 @@ class LineRun : private StatementEvents {
   void Show(std::string_view text, MessageIcon icon);
   void TraceError(const CalculationFailure& failure);
 
+  const CalculatorParts& parts_;
   CalculatorState& state_;
   FormulaParser& formulas_;
   EquationSolver& solver_;
@@ -121,7 +130,13 @@ RunResult LineRun::Run(std::string_view typed) {
 }
 
 // The line ends here; its front end shows the failure.
-void LineRun::Fail(const CalculationFailure& failure) {
+void LineRun::Fail(CalculationFailure failure) {
+  // Without a main file no symbol is an element: say what is missing instead.
+  if (failure.Kind() == Fault::AtomicNumberNotFound && parts_.elements.Count() == 0) {
+    if (std::string problem = DatabaseFileProblem(parts_.files, false); !problem.empty()) {
+      failure = CalculationFailure(Fault::NoDatabase, std::move(problem));
+    }
+  }
   RunFailure& failed = result_.failure.emplace();
   failed.kind = failure.Kind();
   failed.text = failure.Report();
@@ -212,13 +227,23 @@ void LineRun::ProcessStatement() {
     result_.skippedStatement = true;
     return;
   }
-  if (statement.Kind == EntryKind::Mem && state_.flags.QuietMode) statement.Kind = EntryKind::Calc;
+  if (statement.Kind == EntryKind::Mem) {
+    // "M" and a number recalls a memory that exists, never another one ("M" alone: memory 1).
+    const std::string_view digits = std::string_view(io.ExpressionText).substr(1);
+    const double requested = digits.empty() ? 1 : NumberAtStart(digits);
+    if (!(requested >= 1 && requested <= kMaxMemories) ||
+        !state_.memories.Exists(static_cast<int>(requested))) {
+      Raise(Fault::MemoryDoesNotExist, GeneralNumberText(requested));
+    }
+    if (state_.flags.QuietMode) statement.Kind = EntryKind::Calc;
+  }
   if (statement.Kind == EntryKind::Form) {
     statement.FormulaText = io.ExpressionText;
     const MassResult mass = formulas_.MolarMass(statement.FormulaText);
-    // A text that is no formula (the lone E of 2E3) is calculated after all.
+    // A text that is no formula (the lone E of 2E3) is calculated after all; what the formula
+    // reader added up before it saw so is no molar mass of the text.
     if (!mass.isFormula) statement.Kind = EntryKind::Calc;
-    if (mass.mass != 0) {
+    if (mass.isFormula && mass.mass != 0) {
       state_.evaluator.SetFirstValue(mass.mass);
       preparer_.AddMolarMassMemory(mass.mass);
     }
@@ -230,6 +255,8 @@ void LineRun::ProcessStatement() {
 void LineRun::Calculate() {
   EvaluationIO& io = state_.io;
   state_.statement.FormulaText.clear();
+  CheckTypedNumbers(io.ExpressionText,
+                    Contains(io.ExpressionText, "=") && io.ExpressionText.back() != '=');
   MakeUpperCase(io.ExpressionText);
   if (io.ExpressionText.rfind("-L", 0) == 0) io.ExpressionText.insert(0, "0");
   io.ExpressionInput = io.ExpressionText;
@@ -247,10 +274,61 @@ void LineRun::Calculate() {
   }
   const int prepared = state_.statement.LastPreparedMemory;
   // A statement that only names a stored memory (a lone MW(...)) stores nothing twice.
-  if ((prepared == 0 || state_.memories.Value(prepared) != io.XValue) && io.XValue != kNoValue) {
+  if ((prepared == 0 || state_.memories.Value(prepared) != io.XValue) && !IsNoValue(io.XValue)) {
     StoreMemory(io.XValue, state_.statement.StatementText);
     state_.shown.Show(io.XValue, io.EvaluationError);
     result_.resultShown = true;
+  }
+}
+
+// What the evaluator would read as a number the person did not mean fails the statement: a
+// decimal comma (not in an equation, whose options follow a comma), and a name that is no
+// number. Only the part of an equation before its options is looked at.
+void LineRun::CheckTypedNumbers(std::string_view expression, bool equation) {
+  if (equation) {
+    if (const std::size_t comma = expression.find(',');
+        comma != std::string_view::npos &&
+        expression.substr(0, comma).find('=') != std::string_view::npos) {
+      expression = expression.substr(0, comma);
+    }
+  } else if (const std::optional<std::string> comma = DecimalCommaIn(expression)) {
+    Raise(Fault::DecimalComma, *comma);
+  }
+  if (const std::optional<Word> word = FirstNameThatIsNoNumber(expression)) {
+    FailOnName(expression, *word);
+  }
+}
+
+// Says what the name likely meant: the molar mass of a formula, or of a hydrate written with
+// "*" where the hydrate dot belongs (CuSO4*5H2O).
+void LineRun::FailOnName(std::string_view expression, const Word& word) {
+  const std::string name(expression.substr(word.position, word.length));
+  const std::size_t after = word.position + word.length;
+  if (after + 1 < expression.size() && expression[after] == '*' && expression[after + 1] >= '0' &&
+      expression[after + 1] <= '9') {
+    std::size_t end = after + 1;
+    while (end < expression.size() &&
+           (std::isalnum(static_cast<unsigned char>(expression[end])) || expression[end] == '.'))
+      ++end;
+    const std::string_view water = expression.substr(after + 1, end - after - 1);
+    const std::string hydrate = name + "." + std::string(water);
+    const bool namesAFormula = std::any_of(water.begin(), water.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+    if (namesAFormula && ReadsAsFormula(hydrate)) {
+      Raise(Fault::NameIsNoNumber, text::HydrateIsNoNumber(name, hydrate));
+    }
+  }
+  if (ReadsAsFormula(name)) Raise(Fault::NameIsNoNumber, text::FormulaIsNoNumber(name));
+  Raise(Fault::NameIsNoNumber, text::NameIsNoNumber(name));
+}
+
+bool LineRun::ReadsAsFormula(const std::string& text) {
+  try {
+    const MassResult mass = formulas_.MolarMass(text);
+    return mass.isFormula && mass.mass > 0;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -329,7 +407,7 @@ Calculator::Calculator(const CalculatorParts& parts)
 
 RunResult Calculator::Run(std::string_view line, CalculatorState& state,
                           CalculationDialogs* dialogs) {
-  LineRun run(state, formulas_, constants_, p_.solver, dialogs);
+  LineRun run(p_, state, formulas_, constants_, dialogs);
   return run.Run(line);
 }
 

@@ -20,7 +20,7 @@ const MemoryEntry& Memories::Add(double value, std::string_view formula, int dig
   memoryCount_ = memoryCount_ + 1;
   if (memoryCount_ == kMaxMemories + 1) memoryCount_ = 1;
   const auto slot = static_cast<std::size_t>(memoryCount_);
-  values_[slot] = value;
+  values_.Set(memoryCount_, value);
   formulaIndex_.Change(memoryCount_, formulas_[slot], formula);
   formulas_[slot] = formula;
   const MemoryEntry& entry =
@@ -36,6 +36,7 @@ int Memories::FindMemoryByFormula(std::string_view text) const {
 void Memories::Reset() {
   memoryCount_ = 0;
   entries_.clear();
+  values_.ForgetAll();
   if (observer_ != nullptr) observer_->MemoriesReset();
 }
 

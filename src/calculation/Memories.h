@@ -59,7 +59,9 @@ class Memories : public MemoryLookup {
   const MemoryEntry& Add(double value, std::string_view formula, int digits);
 
   const MemoryRegisters& Values() const { return values_; }
-  double Value(int number) const override { return values_.at(static_cast<std::size_t>(number)); }
+  double Value(int number) const override { return values_.Value(number); }
+  // Whether memory number holds a value: it was stored since the last reset.
+  bool Exists(int number) const { return values_.Holds(number); }
   const std::string& Formula(int number) const {
     return formulas_.at(static_cast<std::size_t>(number));
   }
@@ -76,12 +78,11 @@ class Memories : public MemoryLookup {
 
   // Every memory added since the last reset, oldest first.
   const std::vector<MemoryEntry>& Entries() const { return entries_; }
-  // File/Reset: no memories, no entries. The slots keep their values, as numbers still reach
-  // them.
+  // File/Reset: no memories, no entries, and no memory number refers to a value of before.
   void Reset();
 
  private:
-  MemoryRegisters values_{};
+  MemoryRegisters values_;
   std::array<std::string, kMaxMemories + 1> formulas_;
   MemoryFormulaIndex formulaIndex_{kMaxMemories};  // the slots of each text of formulas_
   int memoryCount_ = 0;

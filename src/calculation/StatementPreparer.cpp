@@ -192,6 +192,7 @@ void StatementPreparer::ReplaceMolarMasses() {
     const std::size_t open = at + 2;
     const std::size_t close = ClosingParenthesis(open);
     const std::string formula = text.substr(open + 1, close - open - 1);
+    if (formula.empty()) Raise(Fault::EmptyRequest, text.substr(at, 3) + ")");
     statement_.StatementText = formula;
     statement_.FormulaText = formula;
     statement_.Kind = EntryKind::Form;
@@ -234,6 +235,7 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
     const std::size_t open = at + request.size() - 1;
     const std::size_t close = ClosingParenthesis(open);
     const std::string argument = text.substr(open + 1, close - open - 1);
+    if (argument.empty()) Raise(Fault::EmptyRequest, text.substr(at, request.size()) + ")");
     statement_.StatementText = argument;
     statement_.FormulaText = argument;
     statement_.Kind = EntryKind::Form;

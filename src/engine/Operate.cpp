@@ -160,7 +160,10 @@ void Evaluator::OperateOnOneValue(int code) {
     case kOpMemory: {
       const double number = std::floor(x);
       if (!(number >= 0 && number <= kMaxMemories)) Raise(Fault::MemoryOutOfRange);
-      x = memories_[static_cast<std::size_t>(number)];
+      const int n = static_cast<int>(number);
+      // Slot 0 reads 0: preparation refers to it for a request that gave no memory.
+      if (n != 0 && !memories_.Holds(n)) Raise(Fault::MemoryDoesNotExist, std::to_string(n));
+      x = memories_.Value(n);
       break;
     }
     case kOpUnaryMinus:

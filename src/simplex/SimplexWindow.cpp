@@ -96,7 +96,7 @@ void SimplexWindow::FailBatch(const CalculationFailure& failure) {
   }
   if (p_.dialogs != nullptr) p_.dialogs->ShowMessage(failure.Report(), MessageIcon::Exclamation);
   const double better = search_.BetterError();
-  p_.io.XValue = better == kNoValue ? kNoValue : search_.BetterX();
+  p_.io.XValue = search_.BetterResult();
   p_.io.EvaluationError = better;
 }
 

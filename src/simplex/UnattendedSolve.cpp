@@ -50,9 +50,8 @@ EquationOutcome SolveUnattended(const EquationContext& context, const SearchStar
     if (outcome.failure) {
       held = outcome.failure;
       // The result so far is the better point, not the trial value that failed.
-      const double better = search.BetterError();
-      io.XValue = better == kNoValue ? kNoValue : search.BetterX();
-      io.EvaluationError = better;
+      io.XValue = search.BetterResult();
+      io.EvaluationError = search.BetterError();
       break;
     }
     if (io.EvaluationError == 0) break;

@@ -124,7 +124,8 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   if (!result.report.empty()) {
     answer += WithSeparator("err= Error: " + EscapedHtml(result.report) + "<br>");
   }
-  answer += WithSeparator("x=" + GeneralNumberText(io.XValue));
+  // An equation without solution leaves no value: the answer shows no x.
+  answer += WithSeparator("x=" + (IsNoValue(io.XValue) ? "" : GeneralNumberText(io.XValue)));
   if (io.EvaluationError != 0) {
     answer += WithSeparator("e= err = " + GeneralNumberText(io.EvaluationError));
   }

@@ -196,11 +196,21 @@ TEST_F(CalculatorTest, MemoryRecallStatements) {
   const int lines = fixture.window.memories().ListCount();
   const struct {
     const char* line;
-    const char* clipboard;
-  } cases[] = {{"M2", "2"}, {"M9", "3"}, {"M", "1"}, {"m1", "1"}, {"M0", "1"}};
+    const char* clipboard;  // nullptr: the memory does not exist, and that is said
+  } cases[] = {{"M2", "2"},     {"M", "1"},      {"m1", "1"},     {"M3", "3"},
+               {"M9", nullptr}, {"M0", nullptr}, {"M5", nullptr}, {"M1001", nullptr}};
   for (const auto& c : cases) {
-    fixture.Run(c.line);
-    EXPECT_EQ(fixture.platform.clipboard, c.clipboard) << c.line;
+    fixture.platform.clipboard = "before";
+    fixture.platform.messages.clear();
+    const RunResult& result = fixture.Run(c.line);
+    if (c.clipboard != nullptr) {
+      EXPECT_EQ(fixture.platform.clipboard, c.clipboard) << c.line;
+      EXPECT_FALSE(result.failure) << c.line;
+    } else {
+      EXPECT_EQ(fixture.platform.clipboard, "before") << c.line;
+      const std::string number = std::string(c.line).substr(1);
+      EXPECT_THAT(Messages(), ElementsAre("memory " + number + " does not exist")) << c.line;
+    }
     EXPECT_EQ(fixture.window.memories().ListCount(), lines) << "no memory added by " << c.line;
   }
   fixture.Run("M2");
@@ -232,10 +242,18 @@ TEST_F(CalculatorTest, LabelsAfterTabOrBarAreNotCalculated) {
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 6\t2*3|six", "M2: 4\t4\tfour"));
 }
 
-TEST_F(CalculatorTest, NoValueStoresNothing) {
-  fixture.Run("9.9E99");
-  EXPECT_TRUE(fixture.MemoryLines().empty());
-  EXPECT_FALSE(fixture.window.txtX().Visible());
+// "No value" is no number: 9.9E+99 is a number like any other, an equation without solution
+// stores nothing and leaves x as it was.
+TEST_F(CalculatorTest, OnlyAnEquationWithoutSolutionStoresNothing) {
+  fixture.Run("#6");
+  fixture.Run("9.9E+99+1");
+  EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 9.90000E+99\t9.9E+99+1"));
+  EXPECT_EQ(fixture.window.txtX().Caption(), "9.9E+99");
+  session().state.flags.BatchMode = true;
+  fixture.Run("X^2=-1");
+  EXPECT_EQ(fixture.MemoryLines().size(), 1u);
+  EXPECT_EQ(fixture.window.txtX().Caption(), "9.9E+99");
+  EXPECT_EQ(session().state.shown.X(), 9.9E+99);
 }
 
 TEST_F(CalculatorTest, TestingSwitchTogglesTheTrace) {
@@ -287,7 +305,7 @@ TEST_F(CalculatorTest, MalformedLinesEndInAMessage) {
       {"200!", "factorial error"},
       {"LOG LOG LOG 0", "log error"},
       {std::string(2000, '<') + std::string(2000, '>'), "Unmatched constant brackets <>"},
-      {"M99999", ""},  // recalls the newest memory
+      {"M99999", "memory 99999 does not exist"},
       {std::string("\x01\x02\xff\x80 \0 7", 9), ""},
       {"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20", ""},
   };

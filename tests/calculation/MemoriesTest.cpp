@@ -60,13 +60,24 @@ TEST_F(MemoriesTest, NumberingWrapsAfterOneThousandAndTheOldEntriesStay) {
   EXPECT_EQ(memories.FindMemoryByFormula("v500"), 0) << "the scan runs upwards only";
 }
 
-TEST_F(MemoriesTest, ResetEndsTheEntriesButNotTheSlots) {
+TEST_F(MemoriesTest, ResetLeavesNoMemoryToReadAgain) {
   memories.Add(7, "x", 0);
+  EXPECT_TRUE(memories.Exists(1));
+  EXPECT_FALSE(memories.Exists(2));
   memories.Reset();
   EXPECT_EQ(memories.MemoryCount(), 0);
   EXPECT_TRUE(memories.Entries().empty());
-  EXPECT_EQ(memories.Value(1), 7) << "M1 in an expression still reads the slot";
+  EXPECT_FALSE(memories.Exists(1)) << "M1 would read a value of before";
   EXPECT_THAT(observer.changes, ElementsAre("M1: 7\tx", "reset"));
+}
+
+TEST_F(MemoriesTest, AfterTheWrapEveryNumberExists) {
+  for (int i = 1; i <= 1001; ++i)
+    memories.Add(i, "v", 0);
+  EXPECT_EQ(memories.MemoryCount(), 1);
+  EXPECT_TRUE(memories.Exists(1000));
+  EXPECT_FALSE(memories.Exists(0));
+  EXPECT_FALSE(memories.Exists(1001));
 }
 
 TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {

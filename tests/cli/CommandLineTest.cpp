@@ -182,9 +182,10 @@ TEST(CommandLine, AMissingDatabaseIsSaidOnceAndArithmeticStillWorks) {
 
   empty.Write("TORVANE.INI", "[Options]\nDefault Significant Digits=3\n");
   const Result noWeights = RunProgram({"H2O"}, empty.Path());
+  // A formula fails with what is missing, said once, not with a symbol that is no element.
   EXPECT_EQ(noWeights.stderrText, "TORVANE.INI in " + empty.Path() +
                                       " has no [AtomicWeights] section: formulas cannot be "
-                                      "calculated\nAtomic number for H  not found.\n");
+                                      "calculated\n");
   EXPECT_EQ(noWeights.exitStatus, 1);
 }
 

@@ -137,14 +137,19 @@ TEST_F(EvaluatorTest, XStandsForXValue) {
 }
 
 TEST_F(EvaluatorTest, MemoryRecall) {
-  memories[3] = 7;
-  memories[2] = 4.5;
+  memories.Set(3, 7);
+  memories.Set(2, 4.5);
+  memories.Set(1, 0);
   EXPECT_DOUBLE_EQ(Direct("M3"), 7);
   EXPECT_DOUBLE_EQ(Direct("M2.7"), 4.5);
   EXPECT_DOUBLE_EQ(Direct("2M3"), 14);
   EXPECT_DOUBLE_EQ(Direct("M 1+1"), 1);  // recall binds to its number: M1 = 0, plus 1
+  EXPECT_DOUBLE_EQ(Direct("M0+1"), 1) << "slot 0 reads 0";
   EXPECT_EQ(Failure("M1001"), "");
   EXPECT_EQ(lastFault, Fault::MemoryOutOfRange);
+  EXPECT_EQ(Failure("2*M4"), "memory 4 does not exist") << "never stored: no silent 0";
+  memories.ForgetAll();
+  EXPECT_EQ(Failure("M3"), "memory 3 does not exist");
 }
 
 TEST_F(EvaluatorTest, EmptyParenthesesReturnThePreviousResult) {

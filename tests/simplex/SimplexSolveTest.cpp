@@ -124,7 +124,7 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
     const RunResult outcome = run.Run(c.line);
     EXPECT_THAT(run.platform.MessageTexts(), ElementsAre(c.message)) << c.line;
     EXPECT_THAT(run.MemoryLines(), IsEmpty()) << c.line;
-    EXPECT_EQ(run.session->state.io.XValue, kNoValue) << c.line;
+    EXPECT_TRUE(IsNoValue(run.session->state.io.XValue)) << c.line;
     EXPECT_TRUE(outcome.equationFailed) << c.line;
     EXPECT_EQ(run.platform.modalShows, 0) << c.line;
   }

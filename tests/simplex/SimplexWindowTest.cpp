@@ -277,7 +277,11 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
     (simplex.*c.close)();
     simplex.Form_Unload();  // the driver unloads the window after every close
     EXPECT_TRUE(simplex.Closed()) << c.name;
-    EXPECT_EQ(state.XValue, c.keeps ? result : kNoValue) << c.name;
+    if (c.keeps) {
+      EXPECT_EQ(state.XValue, result) << c.name;
+    } else {
+      EXPECT_TRUE(IsNoValue(state.XValue)) << c.name;
+    }
     EXPECT_EQ(state.EvaluationError, error) << c.name;
     EXPECT_EQ(shown.Closed(), c.close != &SimplexWindow::Form_Unload) << c.name;
   }
@@ -308,7 +312,7 @@ TEST_F(SimplexWindowTest, ARunAwaySearchEndsWithNoValue) {
   // The error falls for ever as x grows, so every reflection goes twice as far.
   Load("1E200/X=0", "x0=1E98");
   window.cmd_ok_Click();
-  EXPECT_EQ(state.XValue, kNoValue);
+  EXPECT_TRUE(IsNoValue(state.XValue));
   EXPECT_LT(recorder.steps.size(), 20u) << "the batch stops there";
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(window.BatchFailed());
@@ -359,11 +363,11 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
     simplex.Form_Load(c.equation, c.options);
     simplex.cmd_ok_Click();
     ASSERT_TRUE(simplex.BatchFailed()) << c.equation;
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
     simplex.cmd_ok_Click();
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
     simplex.cmd_save_Click();
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
   }
 }
 
@@ -378,7 +382,7 @@ TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
   ASSERT_TRUE(simplex.BatchFailed());
   const double result = state.XValue;
   const double error = state.EvaluationError;
-  ASSERT_NE(result, kNoValue);
+  ASSERT_FALSE(IsNoValue(result));
   EXPECT_GE(result, 0) << "not the negative trial value that failed";
   evaluator.EvaluateExpression();
   EXPECT_DOUBLE_EQ(state.EvaluationError, error);
@@ -390,7 +394,7 @@ TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
   state.XValue = 2;
   simplex.Form_Load("X^2=2", "");
   simplex.cmd_save_Click();
-  EXPECT_EQ(state.XValue, kNoValue);
+  EXPECT_TRUE(IsNoValue(state.XValue));
 }
 
 }  // namespace
