@@ -120,6 +120,9 @@ inline std::string Limiting(const std::vector<std::string>& reactants) {
   if (reactants.size() == 1) return "Limiting reactant: " + reactants.front();
   return "Limiting reactants: " + ListOf(reactants) + " (given in the exact ratio)";
 }
+inline std::string NotASpecies(std::string_view species, std::string_view reaction) {
+  return std::string(species) + " is not a species of " + std::string(reaction) + ".";
+}
 inline std::string NoMolarMass(std::string_view species) {
   return std::string(species) + " has no molar mass: its amount cannot be given in grams.";
 }

@@ -50,6 +50,27 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+std::string WithoutBlanks(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (c != ' ') result += c;
+  }
+  return result;
+}
+
+// What the entry line does to a pasted text, and blanks for tabs and no-break spaces.
+std::string Normalized(std::string_view typed) {
+  std::string text(typed);
+  NormalizePastedCharacters(text);  // H₂O and CuSO4·5H2O, as the entry line reads them
+  ReplaceAll(text, "\t", " ");
+  ReplaceAll(text, "\u00A0", " ");  // a no-break space pasted from a document
+  ReplaceAll(text, "[", "(");
+  ReplaceAll(text, "{", "(");
+  ReplaceAll(text, "]", ")");
+  ReplaceAll(text, "}", ")");
+  return text;
+}
+
 // One species: its coefficient, then its formula without blanks.
 WrittenSpecies ReadSpecies(std::string_view text, bool product) {
   WrittenSpecies species;
@@ -69,9 +90,7 @@ WrittenSpecies ReadSpecies(std::string_view text, bool product) {
     if (value == 0) throw ReactionProblem(reaction_text::ZeroCoefficient(text));
     species.coefficient = value;
   }
-  for (char c : text.substr(digits)) {
-    if (c != ' ') species.formula += c;
-  }
+  species.formula = WithoutBlanks(text.substr(digits));
   if (species.formula.empty()) throw ReactionProblem(reaction_text::NotAFormula(text));
   return species;
 }
@@ -92,14 +111,7 @@ void ReadSide(std::string_view side, bool products, std::vector<WrittenSpecies>&
 }  // namespace
 
 WrittenReaction ReadReaction(std::string_view typed) {
-  std::string text(typed);
-  NormalizePastedCharacters(text);  // H₂O and CuSO4·5H2O, as the entry line reads them
-  ReplaceAll(text, "\t", " ");
-  ReplaceAll(text, "\u00A0", " ");  // a no-break space pasted from a document
-  ReplaceAll(text, "[", "(");
-  ReplaceAll(text, "{", "(");
-  ReplaceAll(text, "]", ")");
-  ReplaceAll(text, "}", ")");
+  const std::string text = Normalized(typed);
   if (TrimBlanks(text).empty()) throw ReactionProblem(reaction_text::NoReaction());
   const ArrowPlace arrow = FindArrow(text);
   WrittenReaction reaction;
@@ -111,6 +123,10 @@ WrittenReaction ReadReaction(std::string_view typed) {
     throw ReactionProblem(reaction_text::TooManySpecies(reaction.species.size()));
   }
   return reaction;
+}
+
+std::string SpeciesFormula(std::string_view typed) {
+  return WithoutBlanks(Normalized(typed));
 }
 
 }  // namespace torvane
