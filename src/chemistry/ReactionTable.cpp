@@ -20,13 +20,18 @@ std::string TableMolarMass(double grams) {
   return text;
 }
 
+std::vector<std::string> ReactionTableHeader(bool withAmounts) {
+  std::vector<std::string> header = {"Species", "Side", "Coefficient", "Molar mass (g/mol)"};
+  if (withAmounts) {
+    header.insert(header.end(), {"Amount", "Moles (mol)", "Mass (g)", "Left over (g)"});
+  }
+  return header;
+}
+
 ReactionTable TableOf(const ReactionBalance& balance, const Stoichiometry& amounts,
                       const std::vector<std::string>& amountCells, bool withAmounts) {
   ReactionTable table;
-  table.header = {"Species", "Side", "Coefficient", "Molar mass (g/mol)"};
-  if (withAmounts) {
-    table.header.insert(table.header.end(), {"Amount", "Moles (mol)", "Mass (g)", "Left over (g)"});
-  }
+  table.header = ReactionTableHeader(withAmounts);
   for (std::size_t j = 0; j < balance.species.size(); ++j) {
     const BalancedSpecies& species = balance.species[j];
     std::vector<std::string> row = {species.formula, species.product ? "product" : "reactant",

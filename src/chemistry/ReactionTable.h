@@ -30,6 +30,9 @@ struct ReactionTable {
   std::string limiting;                        // "Limiting reactant: O2", or ""
 };
 
+// The column titles; without amounts only those before kAmountColumn.
+std::vector<std::string> ReactionTableHeader(bool withAmounts);
+
 // The table; without amounts only the columns before kAmountColumn. amountCells holds what the
 // amount column shows for each species (the amount given, or "").
 ReactionTable TableOf(const ReactionBalance& balance, const Stoichiometry& amounts,

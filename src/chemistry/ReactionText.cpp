@@ -125,6 +125,15 @@ WrittenReaction ReadReaction(std::string_view typed) {
   return reaction;
 }
 
+bool HasOneArrow(std::string_view text) {
+  try {
+    FindArrow(Normalized(text));
+    return true;
+  } catch (const ReactionProblem&) {
+    return false;
+  }
+}
+
 std::string SpeciesFormula(std::string_view typed) {
   return WithoutBlanks(Normalized(typed));
 }

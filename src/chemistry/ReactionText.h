@@ -32,6 +32,10 @@ struct WrittenReaction {
 // Throws ReactionProblem when the text is no reaction.
 WrittenReaction ReadReaction(std::string_view text);
 
+// Whether text holds exactly one of the arrows above, as a reaction does (and so does an
+// equation in X, whose species then are no formulas).
+bool HasOneArrow(std::string_view text);
+
 // A species typed on its own (to name it elsewhere, as in an amount) as ReadReaction writes its
 // formula: "H₂O" and "H2 O" are "H2O", "[Cu(NH3)4]SO4" is "(Cu(NH3)4)SO4".
 std::string SpeciesFormula(std::string_view typed);
