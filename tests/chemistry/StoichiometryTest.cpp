@@ -174,6 +174,12 @@ TEST_F(StoichiometryTest, BackFromTheMolesOfAProduct) {
   EXPECT_NEAR(amounts.species[1].grams, 0.5 * 5 / 3 * 2 * kO, 1e-12) << "26.7 g of oxygen";
   EXPECT_NEAR(amounts.species[3].grams, 0.5 * 4 / 3 * (2 * kH + kO), 1e-12) << "12.0 g of water";
   EXPECT_EQ(amounts.species[2].moles, 0.5);
+  const ReactionTable table = TableOf(balance, amounts, {"", "", "0.5 mol", ""}, true);
+  EXPECT_THAT(table.rows[0], testing::ElementsAre("C3H8", "reactant", "1", "44.097", "", "0.166667",
+                                                  "7.3495", ""));
+  EXPECT_THAT(table.rows[2], testing::ElementsAre("CO2", "product", "3", "44.009", "0.5 mol", "0.5",
+                                                  "22.0045", ""));
+  EXPECT_EQ(table.limiting, "") << "a product given limits nothing";
 }
 
 TEST_F(StoichiometryTest, ReactantsInTheExactRatioBothLimit) {
