@@ -53,6 +53,9 @@ class MainWindowController {
   void Calculate_Click();
   // What the last calculation produced.
   const RunResult& LastResult() const { return lastResult_; }
+  // Puts what a calculation produced into the window: the entry line, the clipboard, x and err,
+  // the memories list's scrolling and selection, and the failure's message.
+  void ShowResult(const RunResult& result);
   void entryline_KeyPress(int& keyAscii);
   // Selects the whole entry line for overtyping.
   void SelectEntryLine();
@@ -94,9 +97,6 @@ class MainWindowController {
  private:
   void ChooseSubcategory(std::string_view category, MenuItemArray& menu, int index);
   int FillMenu(MenuItemArray& menu, const std::string& keys);
-  // Puts what a calculation produced into the window: the entry line, the clipboard, x and err,
-  // the memories list's scrolling and selection, and the failure's message.
-  void ShowResult(const RunResult& result);
   void CopyToClipboard(const std::string& text);
 
   ControllerParts p_;

@@ -12,6 +12,7 @@
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
 #include "app/LinkService.h"
+#include "app/ReactionMemories.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
 #include "forms/TraceFileSink.h"
@@ -24,6 +25,7 @@
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
+#include "ui/ReactionWindow.h"
 
 namespace {
 
@@ -103,6 +105,13 @@ int main(int argc, char** argv) {
                                            &window.Window());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
+  torvane::ReactionWindows reactions(
+      session.calculator.Formulas(),
+      [&session](const std::vector<torvane::ReactionMemory>& results) {
+        torvane::KeepAsMemories(session, results);
+      },
+      &window.Window());
+  window.SetReactionHandler([&reactions](const std::string& text) { reactions.Open(text); });
 
   session.Form_Load(argumentText);
   const auto link = ServeLink(session, loop);

@@ -91,8 +91,9 @@ TEST(NoSilentWrongAnswer, AMemoryBeyondTheCountIsNoneInTheWindowAndOnTheWeb) {
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("memory 6 does not exist"));
   EXPECT_EQ(fixture.platform.clipboard, "") << "no other memory is copied instead";
   CalculationAnswers answers(fixture.session->calculator, "");
-  EXPECT_THAT(answers.AnswerFields(DecodeQueryString("0 GET /calc?CALC=M5&NM=4&M1=1&M2=2&M3=3&M4=4")),
-              HasSubstr("Error: memory 5 does not exist<br>"));
+  EXPECT_THAT(
+      answers.AnswerFields(DecodeQueryString("0 GET /calc?CALC=M5&NM=4&M1=1&M2=2&M3=3&M4=4")),
+      HasSubstr("Error: memory 5 does not exist<br>"));
 }
 
 TEST(NoSilentWrongAnswer, TheNumberThatStoodForNoValueIsANumber) {
