@@ -42,10 +42,11 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
       controller({window, platform, calculator, state, lists, ini, options, editor, files, store}),
       pages({ini, files, lists, window, platform, flags, options}),
-      contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
+      contributions({ini, store, files, lists, constants, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
   state.memories.SetObserver(&memoryList);
   contributions.SetFillLists([this] { controller.FillLists(); });
+  contributions.SetListsChanging([this] { window.lstKey().SetVisible(false); });
   controller.SetReferencePagesWriter([this] { pages.WriteReferencePages(); });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver(

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/CalculationFailure.h"
+#include "engine/DebugSink.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/DebugSink.h"
 #include "text/TextBasics.h"
 
 namespace torvane {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/CalculationFailure.h"
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/DebugSink.h"
 
 namespace torvane {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "simplex/EquationResidual.h"
 
 namespace torvane {

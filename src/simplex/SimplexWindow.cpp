@@ -4,8 +4,8 @@
 #include <string>
 
 #include "calculation/CalculationDialogs.h"
+#include "engine/DebugSink.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "forms/KeyCodes.h"
 #include "forms/SimplexWindowView.h"
 #include "simplex/UnattendedSolve.h"

@@ -11,7 +11,6 @@
 #include "config/IniFileStore.h"
 #include "config/ProgramFiles.h"
 #include "engine/RunFlags.h"
-#include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
@@ -169,7 +168,7 @@ void Contributions::Begin(std::unique_ptr<Contribution> contribution) {
   const ContributionRequest& r = c.request;
   std::optional<std::string> storedEntry;
   try {
-    p_.window.lstKey().SetVisible(false);
+    if (listsChanging_) listsChanging_();
     p_.lists.SetList("Contributed", r.type);
     c.error = RefusalBeforePassword(c);
     bool byAddress = false;

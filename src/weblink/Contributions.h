@@ -34,7 +34,6 @@ namespace torvane {
 class ConstantLookup;
 class DataLists;
 class EventLoop;
-class MainWindowView;
 class PlatformServices;
 class ReferencePages;
 struct ProgramFiles;
@@ -46,7 +45,6 @@ struct ContributionParts {
   const ProgramFiles& files;
   DataLists& lists;
   ConstantLookup& constants;
-  MainWindowView& window;
   PlatformServices& platform;
   RunFlags& flags;
   ReferencePages& pages;
@@ -76,6 +74,8 @@ class Contributions final : public ContributionService {
   // The rebuild of the menus and lists after a change (the main window's controller); without
   // one only the data lists are rebuilt.
   void SetFillLists(std::function<void()> fillLists) { fillLists_ = std::move(fillLists); }
+  // Told when a contribution begins to change the lists (the window hides its list of them).
+  void SetListsChanging(std::function<void()> changing) { listsChanging_ = std::move(changing); }
   // Password work and the writing of the files on a thread of their own, finished through loop
   // (which must outlive this).
   void UseWorkerThread(EventLoop& loop);
@@ -119,6 +119,7 @@ class Contributions final : public ContributionService {
   RequestSenders* senders_ = nullptr;
   PasswordBackoff backoff_;
   std::function<void()> fillLists_;
+  std::function<void()> listsChanging_;
   ImmediateWork immediate_;
   std::unique_ptr<OffThreadWork> worker_;
   OffThreadWork* work_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/CalculationFailure.h"
-#include "forms/DebugSink.h"
+#include "engine/DebugSink.h"
 
 namespace torvane {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "simplex/SimplexWindow.h"
 #include "support/SessionFixture.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "calculation/CalculationDialogs.h"
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "forms/MemorySimplexWindow.h"
 #include "simplex/UnattendedSolve.h"
 #include "support/FakePlatform.h"
