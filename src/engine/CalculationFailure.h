@@ -16,11 +16,10 @@ namespace torvane {
 
 class CalculationFailure : public std::runtime_error {
  public:
-  explicit CalculationFailure(Fault kind, std::string detail = {})
-      : std::runtime_error(FaultText(kind, detail)), kind_(kind), detail_(std::move(detail)) {}
+  explicit CalculationFailure(Fault kind, std::string_view detail = {})
+      : std::runtime_error(FaultText(kind, detail)), kind_(kind) {}
 
   Fault Kind() const { return kind_; }
-  const std::string& Detail() const { return detail_; }
   // A message is shown as it stands; any other text follows "Can't evaluate this expression: ".
   bool IsMessage() const { return IsMessageFault(kind_); }
   std::string Text() const { return what(); }
@@ -40,7 +39,6 @@ class CalculationFailure : public std::runtime_error {
 
  private:
   Fault kind_;
-  std::string detail_;
   std::string step_;
   std::optional<int> position_;
 };

@@ -5,7 +5,6 @@
 namespace torvane {
 
 void ConsolePlatform::ShowMessage(std::string_view text, MessageIcon, std::string_view) {
-  ++messagesShown_;
   // One write for the message and its line end: stderr is unbuffered.
   std::string line = messagePrefix_;
   line += text;

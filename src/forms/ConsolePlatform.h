@@ -35,7 +35,6 @@ class ConsolePlatform : public PlatformServices {
   void FlushClipboard();
   // Whether the desktop's clipboard can be read (a display and a tool are there).
   bool CanReadClipboard() const { return desktop_.CanRead(); }
-  int MessagesShown() const { return messagesShown_; }
   // Text put in front of every message from now on ("line 3: " while line 3 runs).
   void SetMessagePrefix(std::string_view prefix) { messagePrefix_ = prefix; }
 
@@ -45,7 +44,6 @@ class ConsolePlatform : public PlatformServices {
   DesktopClipboard desktop_;
   std::string clipboard_;
   bool clipboardChanged_ = false;
-  int messagesShown_ = 0;
   bool startsPrograms_ = true;
 };
 
