@@ -28,6 +28,7 @@
 #include "text/Template.h"
 #include "text/TextBasics.h"
 #include "weblink/ContributionService.h"
+#include "weblink/FullMemoryValues.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/RequestNumber.h"
 
@@ -275,7 +276,8 @@ void RequestLink::AnswerCalculation(const std::string& fields, const std::string
 
   digits.SetDigits(p_.statement.CalculationDigits);
   digits.BuildSignificantFormat();
-  const std::string smem = MemoryLines(requestDigits);
+  std::string vmem;
+  const std::string smem = MemoryLines(requestDigits, vmem);
 
   // The texts a visitor sent are escaped; the markup the program writes is kept.
   std::string answer = WithSeparator("scalc=" + EscapedHtml(calc));
@@ -289,6 +291,7 @@ void RequestLink::AnswerCalculation(const std::string& fields, const std::string
   answer += WithSeparator("nsig=" + std::to_string(digits.Digits()));
   answer += WithSeparator("nmem=" + std::to_string(p_.memories.MemoryCount()));
   answer += WithSeparator("smem=" + smem);
+  answer += WithSeparator("vmem=" + vmem);
   answer += kListSeparator;
 
   std::string page = FillTemplateFile(settings_.answerTemplate, answer);
@@ -297,8 +300,9 @@ void RequestLink::AnswerCalculation(const std::string& fields, const std::string
 }
 
 // The sender's memories replace the window's: "NM" of them (at most MaxMemories; a negative
-// count is none), "M" i the value and "N" i the formula of memory i. A value too large for a
-// number is not taken (the memory holds 0), so no memory ever holds an infinity.
+// count is none), "M" i the value (or "V" i's full value while it matches "M" i) and "N" i the
+// formula of memory i. A value too large for a number is not taken (the memory holds 0), so no
+// memory ever holds an infinity.
 void RequestLink::RestoreMemories(const std::string& fields) {
   const FieldIndex index(fields);
   const double requested = std::nearbyint(NumberAtStart(index.Value("NM")));
@@ -309,23 +313,24 @@ void RequestLink::RestoreMemories(const std::string& fields) {
   memories.Reset();
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    const double value = NumberAtStart(index.Value("M" + number));
-    memories.AddMemory(std::isfinite(value) ? value : 0, index.Value("N" + number), false);
+    const double value = RestoredMemoryValue(index.Value("V" + number), index.Value("M" + number));
+    memories.AddMemory(value, index.Value("N" + number), false);
   }
   memories.SetMemoryCount(count);
 }
 
 // Newest first; only the newest memory shows the calculation's digit count, the older ones the
-// request's.
-std::string RequestLink::MemoryLines(int requestDigits) {
+// request's. vmem receives each memory's full value beside its shown text, in the same order.
+std::string RequestLink::MemoryLines(int requestDigits, std::string& vmem) {
   Memories& memories = p_.memories;
   SignificantDigits& digits = p_.digits;
   std::string smem;
   for (int i = memories.MemoryCount(); i >= 1; --i) {
     const std::string number = std::to_string(i);
+    const std::string shown = digits.FormatSignificant(memories.Value(i));
     smem += FillTemplate(
-        digits.FormatSignificant(memories.Value(i)),
-        "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
+        shown, "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
+    vmem += FullValueLine(i, memories.Value(i), shown) + std::string(kCrLf);
     const std::string& formula = memories.Formula(i);
     smem += FillTemplate(formula.empty() ? std::string(" ") : formula,
                          " <input type='text' name='N" + number + "' value='%%' size=25><br>");

@@ -78,7 +78,7 @@ class RequestLink {
   void StartContribution(const std::string& raw, const std::string& fields, int n,
                          const std::string& answerFile, const std::string& requestId);
   void RestoreMemories(const std::string& fields);
-  std::string MemoryLines(int requestDigits);
+  std::string MemoryLines(int requestDigits, std::string& vmem);
   std::string SecondsSinceMidnight();
   void QueueChanged();
 
