@@ -111,9 +111,10 @@ async function shoot(name) {
   await page.setViewportSize({ width: 1280, height: widths[1280] });
 }
 
-async function shootDevice(shown, name, width, scripted = true) {
+// A screenshot of the page as it is; the whole page unless only its first screen is wanted.
+async function shootDevice(shown, name, width, { scripted = true, fullPage = true } = {}) {
   if (scripted) await settle(shown);
-  await shown.screenshot({ path: path.join(screenshots, `web-${name}-${width}.png`), fullPage: true });
+  await shown.screenshot({ path: path.join(screenshots, `web-${name}-${width}.png`), fullPage });
 }
 
 // The memory lines of a calculator page, newest first: [{ name, value, formula }].
@@ -293,7 +294,7 @@ test('without the script the form answers as before, with full values', async ()
     await plain.locator('#CALC').fill('M1*3');
     await send(plain.getByRole('button', { name: 'Calculate' }), plain);
     assert.equal(await plain.locator('input[name="M2"]').inputValue(), '2.00000');
-    await shootDevice(plain, 'noscript', 1280, false);
+    await shootDevice(plain, 'noscript', 1280, { scripted: false });
   } finally {
     await plain.context().close();
   }
@@ -306,7 +307,7 @@ function longEntry(offset) {
 }
 
 test('a long session goes on within what the server takes', async (t) => {
-  await onEachDevice(t, async (shown) => {
+  await onEachDevice(t, async (shown, device) => {
     await shown.goto(`${base}/`);
     const lengths = [];
     shown.on('request', (request) => {
@@ -322,6 +323,9 @@ test('a long session goes on within what the server takes', async (t) => {
     assert.ok(lengths.every((length) => length <= BODY_LIMIT), `bodies of ${lengths} bytes`);
     assert.equal(sent.get('NM'), '903', 'the memories keep their numbers');
     assert.ok(sent.get('N1') === null, 'the oldest went without formula');
+    const unsent = Array.from({ length: 903 }, (_, i) => `M${i + 1}`).filter((name) => !sent.get(name));
+    assert.deepEqual(unsent, [], 'every value was sent');
+    await shootDevice(shown, 'long', device.width, { fullPage: false });
 
     // The page still holds every memory with its formula, and M1 still means the first one.
     const all = await memories(shown);
@@ -331,6 +335,32 @@ test('a long session goes on within what the server takes', async (t) => {
     answer = await shownAnswer(shown);
     assert.equal(answer.result, '7001.00');
     assert.equal(answer.error, '');
+
+    // A server that takes less than 64 KB: the page sends less until it is taken.
+    const refused = [];
+    await shown.route(`${base}/calc`, async (route) => {
+      const length = Buffer.byteLength(route.request().postData() ?? '');
+      if (length <= 20000) return route.continue();
+      refused.push(length);
+      return route.fulfill({ status: 413, contentType: 'text/plain', body: 'Too large\n' });
+    });
+    await calculate('M2*7', shown);
+    await shown.unroute(`${base}/calc`);
+    assert.ok(refused.length >= 1, 'the first body was refused');
+    const refusal = /status of 413/; // the browser's own report of each refusal
+    problems.splice(0, problems.length, ...problems.filter((problem) => !refusal.test(problem)));
+    answer = await shownAnswer(shown);
+    assert.equal(answer.result, '7002.00');
+    assert.equal(answer.error, '');
+    assert.match(answer.notice, /without their formulas/);
+
+    // A line too long to send at all is not sent; the page says so and keeps everything.
+    lengths.length = 0;
+    await shown.locator('#CALC').fill('M1+'.repeat(25000) + '1');
+    await shown.getByRole('button', { name: 'Calculate' }).click();
+    await shown.waitForFunction(() => /too long to send/.test(document.querySelector('#calculator .error').textContent));
+    assert.deepEqual(lengths, [], 'nothing was sent');
+    assert.equal((await memories(shown)).length, 906);
   });
 });
 
@@ -386,8 +416,16 @@ test('every number is readable in full on a phone, and the entry line takes the 
     await shown.goto(`${base}/`);
     await shown.locator('#nsig').fill('0');
     await calculate('-1.23456789012345E-100;-9.87654321098765E+200', shown);
-    for (const width of device.name === 'phone' ? [320, 360] : [1280]) {
+    // On the phone also with the text enlarged, as a student with a font setting a size larger sees it.
+    const views = device.name === 'phone'
+      ? [{ width: 320 }, { width: 360 }, { width: 320, fontSize: '18px', name: 'numbers-larger' }]
+      : [{ width: 1280 }];
+    for (const { width, fontSize = '', name = 'numbers' } of views) {
       await shown.setViewportSize({ width, height: widths[width] });
+      await shown.evaluate((size) => {
+        document.documentElement.style.fontSize = size;
+        window.dispatchEvent(new Event('resize'));
+      }, fontSize);
       await settle(shown);
       const layout = await shown.evaluate(() => {
         const cut = Array.from(document.querySelectorAll('.memlist input[name^="M"], #x'))
@@ -406,7 +444,7 @@ test('every number is readable in full on a phone, and the entry line takes the 
       if (width < 900) assert.ok(layout.entryWidth >= width - 32, `entry line ${layout.entryWidth} px`);
       const values = (await memories(shown)).map((memory) => memory.value);
       assert.ok(values.includes('-1.23456789012345E-100'), values.join(' '));
-      await shootDevice(shown, 'numbers', width);
+      await shootDevice(shown, name, width);
     }
   });
 });

@@ -198,77 +198,84 @@
     return named;
   }
 
+  function pairsLength(pairs) {
+    return pairs.reduce(function (sum, pair) {
+      return sum + pairLength(pair[0], pair[1]);
+    }, 0);
+  }
+
+  // A memory as the form has it: value, formula and full value.
+  function wholeMemory(memory) {
+    const pairs = [['M' + memory.number, memory.value], ['N' + memory.number, memory.formula]];
+    if (memory.full !== '') pairs.push(['V' + memory.number, memory.full]);
+    return pairs;
+  }
+
+  // A memory in fewer bytes: its value alone, in full, in the M field.
+  function memoryValue(memory) {
+    return [['M' + memory.number, valueToSend(memory)]];
+  }
+
   /* The body of one calculation request. Memory numbers never change (M5 in the line must mean
      the M5 on the page), so NM stays the count and a memory that does not fit is left out rather
      than renumbered. While everything fits, the form's fields go as they are. Otherwise:
-     - the memories the line names go first, at least with their values;
-     - then, newest first, whole memories (value, formula, full value) as long as they fit;
-     - then the older ones with their value only (the full value in the M field, no formula);
-     - the rest not at all (the server then holds 0 and no formula for them).
+     - every memory's value, those the line names first, then the newest first, as long as they
+       fit (a named one that does not fit means the calculation cannot be sent);
+     - then, newest first, the formulas (and full values) as long as they fit;
+     - a memory whose value did not fit is not sent (the server then holds 0 for it).
      The page keeps what was held back and puts it into the answer again (restoreHeldBack), so
      nothing is lost on the page; the answer says how much was held back. */
   function requestBody(form, limit) {
     const calc = fieldValue(form, 'CALC');
-    const x = shownX(fieldValue(form, 'x'));
-    const head = [['CALC', calc], ['x', x], ['nsig', fieldValue(form, 'nsig')]];
-    const memories = memoriesOf(form);
     const count = fieldValue(form, 'NM');
-    const whole = function (memory) {
-      const pairs = [['M' + memory.number, memory.value], ['N' + memory.number, memory.formula]];
-      if (memory.full !== '') pairs.push(['V' + memory.number, memory.full]);
-      return pairs;
+    const fixed = [['CALC', calc], ['x', shownX(fieldValue(form, 'x'))], ['nsig', fieldValue(form, 'nsig')],
+      ['NM', count]];
+    const memories = memoriesOf(form);
+    const sent = function (pairs, withoutFormula, left) {
+      return { body: new URLSearchParams(pairs), count: Number(count) || 0, withoutFormula: withoutFormula, left: left };
     };
-    const cost = function (pairs) {
-      return pairs.reduce(function (sum, pair) {
-        return sum + pairLength(pair[0], pair[1]);
-      }, 0);
-    };
-    const fixed = head.concat([['NM', count]]);
-    let everything = fixed.slice();
-    memories.forEach(function (memory) {
-      everything = everything.concat(whole(memory));
-    });
-    if (cost(everything) - 1 <= limit) {
-      return { body: new URLSearchParams(everything), count: Number(count) || 0, withoutFormula: [], left: [] };
-    }
+    const everything = memories.reduce(function (pairs, memory) {
+      return pairs.concat(wholeMemory(memory));
+    }, fixed);
+    // A body of pairs joined by "&" is one byte shorter than the pairs with an "&" each.
+    let budget = limit + 1 - pairsLength(fixed);
+    if (pairsLength(everything) - pairsLength(fixed) <= budget) return sent(everything, [], []);
 
     const named = namedMemories(calc);
-    const valueOnly = function (memory) {
-      return [['M' + memory.number, valueToSend(memory)]];
-    };
-    let budget = limit + 1 - cost(fixed);
-    memories.forEach(function (memory) {
-      if (named.has(memory.number)) budget -= cost(valueOnly(memory));
-    });
-    if (budget < 0) return null; // the line and the memories it names alone are too long
-
-    const chosen = new Map(); // number: the pairs sent
-    let wholeOnes = true;
-    memories.forEach(function (memory) {
-      const reserved = named.has(memory.number) ? cost(valueOnly(memory)) : 0;
-      const full = whole(memory);
-      if (wholeOnes && cost(full) - reserved <= budget) {
-        chosen.set(memory.number, full);
-        budget -= cost(full) - reserved;
-        return;
-      }
-      wholeOnes = false;
-      const value = valueOnly(memory);
-      if (reserved > 0 || cost(value) <= budget) {
+    const chosen = new Map(); // memory number: the pairs sent
+    const byNeed = memories.filter(function (memory) {
+      return named.has(memory.number);
+    }).concat(memories.filter(function (memory) {
+      return !named.has(memory.number);
+    }));
+    for (const memory of byNeed) {
+      const value = memoryValue(memory);
+      const length = pairsLength(value);
+      if (length <= budget) {
         chosen.set(memory.number, value);
-        if (reserved === 0) budget -= cost(value);
+        budget -= length;
+      } else if (named.has(memory.number)) {
+        return null; // the line and the memories it names alone are too long
       }
-    });
-    let pairs = fixed.slice();
+    }
+    for (const memory of memories) {
+      if (!chosen.has(memory.number)) continue;
+      const whole = wholeMemory(memory);
+      const extra = pairsLength(whole) - pairsLength(chosen.get(memory.number));
+      if (extra > budget) break;
+      chosen.set(memory.number, whole);
+      budget -= extra;
+    }
+    let pairs = fixed;
     const withoutFormula = [];
     const left = [];
     memories.forEach(function (memory) {
-      const sent = chosen.get(memory.number);
-      if (sent) pairs = pairs.concat(sent);
-      if (!sent) left.push(memory);
-      else if (sent.length === 1) withoutFormula.push(memory);
+      const chosenPairs = chosen.get(memory.number);
+      if (!chosenPairs) left.push(memory);
+      else if (chosenPairs.length === 1) withoutFormula.push(memory);
+      if (chosenPairs) pairs = pairs.concat(chosenPairs);
     });
-    return { body: new URLSearchParams(pairs), count: Number(count) || 0, withoutFormula: withoutFormula, left: left };
+    return sent(pairs, withoutFormula, left);
   }
 
   // Memories the request held back come back from the server empty (no formula, or 0): the page
@@ -307,15 +314,15 @@
         return memory.number;
       });
     };
-    let note = 'This session is long: a calculation may send at most 64 KB, so ';
+    let note = 'Long session: a calculation may send at most 64 KB, so ';
     if (sent.withoutFormula.length > 0) {
-      note += 'the older memories ' + ranges(numbers(sent.withoutFormula)) + ' went without their formulas';
+      note += ranges(numbers(sent.withoutFormula)) + ' went to the calculator without their formulas';
     }
     if (sent.left.length > 0) {
-      if (sent.withoutFormula.length > 0) note += ' and ';
-      note += ranges(numbers(sent.left)) + ' were not sent at all';
+      if (sent.withoutFormula.length > 0) note += ', and ';
+      note += ranges(numbers(sent.left)) + ' not at all';
     }
-    return note + '. The page keeps them all, and every memory the calculation names was sent.';
+    return note + '. This page keeps them all, and every memory the calculation names was sent.';
   }
 
   /* ---- Showing an answer ---- */
@@ -385,9 +392,15 @@
 
   // A value longer than its box (all digits on a narrow phone) gets a row of its own.
   function fitMemoryValues(list) {
-    list.querySelectorAll('input.memvalue').forEach(function (box) {
+    const boxes = Array.from(list.querySelectorAll('input.memvalue'));
+    // All measured in one layout, before any is changed.
+    boxes.forEach(function (box) {
       box.classList.remove('wide');
-      if (box.scrollWidth > box.clientWidth + 1) box.classList.add('wide');
+    });
+    boxes.filter(function (box) {
+      return box.scrollWidth > box.clientWidth + 1;
+    }).forEach(function (box) {
+      box.classList.add('wide');
     });
   }
 
