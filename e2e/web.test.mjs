@@ -560,6 +560,15 @@ test('a registered user with a wrong password changes nothing', async () => {
 // The list pages keep the onclick="sdo('...')" attributes the program writes, but the script
 // reads them as data and never lets them run: under a policy without inline handlers the lists
 // work the same, and the browser only reports the attributes it refused while reading the page.
+// A page that carries the tokens as data-token attributes instead works with no report at all.
+const policies = {
+  'as served': null,
+  'without inline handlers': (page) => page,
+  'without inline handlers, tokens as data': (page) =>
+    page.replace(/onclick="sdo\('((?:[^'\\]|\\.)*)'\)"/g,
+      (all, token) => `data-token="${token.replace(/\\(.)/g, '$1')}"`),
+};
+
 const trickyValues = [
   { name: 'Q1', value: "1');alert(4);('" },
   { name: 'BS', value: 'a\\b\\\\c' },
@@ -571,18 +580,19 @@ test('contributed values with quotes and backslashes are shown and inserted as t
   const fields = { ...contributor, type: 'Tricky', MODIFY: lines };
   assert.equal(await contribute(fields, 'Store Values'), 'SUCCESS!');
 
-  for (const policy of ['as served', 'without inline handlers']) {
+  for (const [policy, rewrite] of Object.entries(policies)) {
     await t.test(policy, async () => {
       problems.length = 0;
       const shown = await newPage(devices[0].options);
       try {
-        if (policy !== 'as served') {
+        if (rewrite) {
           await shown.route('**/torvanem.htm', async (route) => {
             const response = await route.fetch();
             const headers = response.headers();
             const strict = headers['content-security-policy'].replace(/script-src-attr [^;]*; /, '');
             assert.notEqual(strict, headers['content-security-policy']);
-            await route.fulfill({ response, headers: { ...headers, 'content-security-policy': strict } });
+            const body = rewrite(await response.text());
+            await route.fulfill({ response, body, headers: { ...headers, 'content-security-policy': strict } });
           });
         }
         await shown.goto(`${base}/`);
@@ -600,8 +610,8 @@ test('contributed values with quotes and backslashes are shown and inserted as t
         await shown.locator('#CALC').fill('');
         await frame.locator('label.entries-item', { hasText: 'Q1' }).click();
         assert.equal(await shown.locator('#CALC').inputValue(), '<Q1>');
-        if (policy === 'as served') await shootDevice(shown, 'tricky', 1280);
-        else {
+        if (!rewrite) await shootDevice(shown, 'tricky', 1280);
+        else if (policy === 'without inline handlers') {
           const refused = /inline event handler|script-src-attr blocked inline/;
           problems.splice(0, problems.length, ...problems.filter((problem) => !refused.test(problem)));
         }

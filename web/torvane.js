@@ -798,11 +798,12 @@
     return parts;
   }
 
-  // Each radio button's handler becomes its token, and the button with the text after it one
-  // label: the whole line is a target to tap.
+  // Each radio button's handler becomes its token (a page may also carry the token as data-token
+  // already), and the button with the text after it one label: the whole line is a target to tap.
   function labelEntries() {
-    doc.querySelectorAll('input[type="radio"][onclick]').forEach(function (radio) {
-      const token = tokenOfHandler(radio.getAttribute('onclick'));
+    doc.querySelectorAll('input[type="radio"][onclick], input[type="radio"][data-token]').forEach(function (radio) {
+      const token = radio.hasAttribute('onclick') ? tokenOfHandler(radio.getAttribute('onclick'))
+        : radio.dataset.token;
       if (token === null) return;
       radio.removeAttribute('onclick');
       radio.dataset.token = token;
