@@ -1,8 +1,9 @@
-// The web version in a real browser, as a student uses it: the index with its lists, a
-// calculation and its memories, a second one built on a memory, a contribution and the
-// contributed list; a calculation text holding markup must stay text. Every page is watched for
-// dialogs, script errors and Content-Security-Policy violations. Started by run.sh, which serves
-// the program at TORVANE_URL from the home TORVANE_HOME.
+// The web version in a real browser, as a student uses it: the index with its lists, answers in
+// place with the browser's history, memories that keep their digits, a long session, equations
+// without a value or with a residual, the phone widths, a contribution and the contributed list;
+// a calculation text holding markup must stay text, and so must contributed values. Every page
+// is watched for dialogs, script errors and Content-Security-Policy violations. Started by
+// run.sh, which serves the program at TORVANE_URL from the home TORVANE_HOME.
 
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,11 +13,49 @@ import { chromium } from 'playwright-core';
 
 const base = process.env.TORVANE_URL;
 const screenshots = process.env.TORVANE_SCREENSHOTS;
-const widths = { 1280: 900, 360: 780 }; // width: height of the first screen
+const widths = { 1280: 900, 360: 740, 320: 640 }; // width: height of the first screen
+// The desktop and the phone a student uses; the phone has a touch screen.
+const devices = [
+  { name: 'desktop', width: 1280, options: { viewport: { width: 1280, height: widths[1280] } } },
+  {
+    name: 'phone',
+    width: 360,
+    options: { viewport: { width: 360, height: widths[360] }, isMobile: true, hasTouch: true },
+  },
+];
+const BODY_LIMIT = 64 * 1024; // what the server takes of a request body
 
 let browser;
-let page;
+let page; // the desktop page the tests without a device of their own use
 const problems = []; // dialogs, page errors and policy violations, on any page or frame
+
+// Reports violations the console might word differently; runs before the page's own script.
+function reportViolations() {
+  document.addEventListener('securitypolicyviolation', (event) => {
+    console.error(`CSP violation: ${event.violatedDirective} blocked ${event.blockedURI}`);
+  });
+}
+
+function watch(watched) {
+  watched.on('dialog', async (dialog) => {
+    problems.push(`dialog "${dialog.message()}" on ${watched.url()}`);
+    await dialog.dismiss();
+  });
+  watched.on('pageerror', (error) => problems.push(`script error on ${watched.url()}: ${error.message}`));
+  watched.on('console', (message) => {
+    const text = message.text();
+    if (/Content.Security.Policy|CSP violation/i.test(text) || message.type() === 'error') {
+      problems.push(`console ${message.type()} on ${watched.url()}: ${text}`);
+    }
+  });
+  return watched;
+}
+
+async function newPage(options) {
+  const context = await browser.newContext(options);
+  await context.addInitScript(reportViolations);
+  return watch(await context.newPage());
+}
 
 before(async () => {
   browser = await chromium.launch({
@@ -26,25 +65,7 @@ before(async () => {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
-  const context = await browser.newContext({ viewport: { width: 1280, height: widths[1280] } });
-  // Reports violations the console might word differently; runs before the page's own script.
-  await context.addInitScript(() => {
-    document.addEventListener('securitypolicyviolation', (event) => {
-      console.error(`CSP violation: ${event.violatedDirective} blocked ${event.blockedURI}`);
-    });
-  });
-  page = await context.newPage();
-  page.on('dialog', async (dialog) => {
-    problems.push(`dialog "${dialog.message()}" on ${page.url()}`);
-    await dialog.dismiss();
-  });
-  page.on('pageerror', (error) => problems.push(`script error on ${page.url()}: ${error.message}`));
-  page.on('console', (message) => {
-    const text = message.text();
-    if (/Content.Security.Policy|CSP violation/i.test(text) || message.type() === 'error') {
-      problems.push(`console ${message.type()} on ${page.url()}: ${text}`);
-    }
-  });
+  page = await newPage(devices[0].options);
 });
 
 after(async () => {
@@ -60,20 +81,45 @@ function assertNoProblems() {
   assert.deepEqual(problems, [], 'the pages showed a dialog, failed or broke the policy');
 }
 
+// Runs body once on a fresh desktop page and once on a fresh phone page, as subtests.
+async function onEachDevice(t, body) {
+  for (const device of devices) {
+    await t.test(device.name, async () => {
+      problems.length = 0;
+      const devicePage = await newPage(device.options);
+      try {
+        await body(devicePage, device);
+        assertNoProblems();
+      } finally {
+        await devicePage.context().close();
+      }
+    });
+  }
+}
+
+async function settle(shown) {
+  await shown.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
 // Full-page screenshots at desktop and phone width; the page is left at desktop width.
 async function shoot(name) {
   for (const width of [1280, 360]) {
     await page.setViewportSize({ width, height: widths[width] });
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-    const file = path.join(screenshots, `web-${name}-${width}.png`);
-    await page.screenshot({ path: file, fullPage: true });
+    await settle(page);
+    await page.screenshot({ path: path.join(screenshots, `web-${name}-${width}.png`), fullPage: true });
   }
   await page.setViewportSize({ width: 1280, height: widths[1280] });
 }
 
-// The memory lines of an answer page, newest first: [{ name, value, formula }].
-async function memories() {
-  return page.locator('.memlist input[name^="M"]').evaluateAll((boxes) =>
+// A screenshot of the page as it is; the whole page unless only its first screen is wanted.
+async function shootDevice(shown, name, width, { scripted = true, fullPage = true } = {}) {
+  if (scripted) await settle(shown);
+  await shown.screenshot({ path: path.join(screenshots, `web-${name}-${width}.png`), fullPage });
+}
+
+// The memory lines of a calculator page, newest first: [{ name, value, formula }].
+async function memories(shown = page) {
+  return shown.locator('.memlist input[name^="M"]').evaluateAll((boxes) =>
     boxes.map((box) => ({
       name: box.name,
       value: box.value,
@@ -92,18 +138,46 @@ function oneShotMemories(entry) {
 
 // Clicks a button that sends a form and waits for the answer page (an answer page's URL is the
 // same as the one before it, so the URL alone cannot tell).
-async function send(button) {
+async function send(button, shown = page) {
   await Promise.all([
-    page.waitForEvent('framenavigated', (frame) => frame === page.mainFrame()),
+    shown.waitForEvent('framenavigated', (frame) => frame === shown.mainFrame()),
     button.click(),
   ]);
-  await page.waitForLoadState('load');
-  assert.equal(page.url(), `${base}/calc`);
+  await shown.waitForLoadState('load');
+  assert.equal(shown.url(), `${base}/calc`);
 }
 
-async function calculate(entry) {
-  await page.locator('#CALC').fill(entry);
-  await send(page.getByRole('button', { name: 'Calculate' }));
+// Sends a calculation the way a student does (Enter, or a click on Calculate) and waits until
+// its answer is on the page; the page itself stays. Returns the fields the request carried.
+async function calculate(entry, shown = page, how = 'click') {
+  await shown.locator('#CALC').fill(entry);
+  const [request] = await Promise.all([
+    shown.waitForRequest((r) => r.method() === 'POST' && r.url() === `${base}/calc`),
+    how === 'enter' ? shown.locator('#CALC').press('Enter')
+      : shown.getByRole('button', { name: 'Calculate' }).click(),
+  ]);
+  await request.response();
+  await shown.locator('#calculator[aria-busy="false"]').waitFor();
+  return new URLSearchParams(request.postData());
+}
+
+// What the answer shows: the large result (empty when there is none), the error, the entry line
+// and X, and which memories are highlighted.
+async function shownAnswer(shown = page) {
+  return shown.evaluate(() => {
+    const text = (selector) => document.querySelector(selector)?.textContent.trim() ?? '';
+    return {
+      result: text('.result-value'),
+      resultName: text('.result-name'),
+      live: text('.live'),
+      error: text('#calculator .error'),
+      residual: text('.residual'),
+      notice: text('.notice'),
+      calc: document.getElementById('CALC').value,
+      x: document.getElementById('x').value,
+      highlighted: Array.from(document.querySelectorAll('.memlist .fresh[name]'), (box) => box.name),
+    };
+  });
 }
 
 test('a constant or a help example picked in the frame goes into the entry line', async () => {
@@ -111,7 +185,7 @@ test('a constant or a help example picked in the frame goes into the entry line'
   await shoot('index');
   await page.locator('.refs').getByRole('link', { name: 'Physical', exact: true }).click();
   const frame = page.frameLocator('iframe[name="ZOLMT_list"]');
-  const avogadro = frame.locator('input[onclick*="|NA\'"]');
+  const avogadro = frame.locator('input[data-token$="|NA"]');
   await frame.locator('label.entries-item', { has: avogadro }).click();
   assert.equal(await page.locator('#CALC').inputValue(), '<NA>');
 
@@ -123,6 +197,7 @@ test('a constant or a help example picked in the frame goes into the entry line'
 });
 
 test('a calculation answers with its memories, and the next one uses them', async () => {
+  await page.goto(`${base}/`);
   await calculate('MW(H2O)*2');
   const first = await memories();
   assert.deepEqual(first, oneShotMemories('MW(H2O)*2').reverse());
@@ -146,8 +221,269 @@ test('a calculation answers with its memories, and the next one uses them', asyn
   assertNoProblems();
 });
 
-// What a visitor sends comes back in the answer page; none of it may become markup. (The policy
-// allows inline event handlers, which the list pages use, so an injected onerror would run.)
+test('answers come in place, are read out, and Back and Reload show them again', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    await shown.evaluate(() => { window.samePage = true; });
+    const posts = [];
+    shown.on('request', (request) => {
+      if (request.method() === 'POST') posts.push(request.url());
+    });
+
+    await calculate('MW(H2O)*2', shown, 'enter');
+    let answer = await shownAnswer(shown);
+    assert.equal(answer.resultName, 'M2 =');
+    assert.equal(answer.result, '36.0300');
+    assert.deepEqual(answer.highlighted, ['M2', 'N2']);
+    await shown.waitForFunction(() => document.querySelector('.live').textContent === 'M2 = 36.0300');
+    // The entry line is selected again, ready to be overtyped.
+    assert.deepEqual(await shown.evaluate(() => {
+      const calc = document.getElementById('CALC');
+      return [document.activeElement === calc, calc.selectionStart, calc.selectionEnd];
+    }), [true, 0, 'MW(H2O)*2'.length]);
+
+    await calculate('M1+1', shown, device.name === 'phone' ? 'enter' : 'click');
+    answer = await shownAnswer(shown);
+    assert.equal(answer.resultName, 'M3 =');
+    assert.equal(answer.result, '19.0150');
+    assert.equal(await shown.evaluate(() => window.samePage), true, 'the page was not loaded again');
+    assert.equal(new URL(shown.url()).pathname, '/', 'no answer URL that Reload would send again');
+    await shootDevice(shown, 'inplace', device.width);
+
+    posts.length = 0;
+    await shown.goBack();
+    await shown.waitForFunction(() => document.getElementById('CALC').value === 'MW(H2O)*2');
+    answer = await shownAnswer(shown);
+    assert.equal(answer.result, '36.0300');
+    assert.deepEqual((await memories(shown)).map((memory) => memory.name), ['M2', 'M1']);
+    await shown.goForward();
+    await shown.waitForFunction(() => document.getElementById('CALC').value === 'M1+1');
+    await shown.reload();
+    await shown.locator('#calculator[aria-busy="false"]').waitFor();
+    answer = await shownAnswer(shown);
+    assert.equal(answer.calc, 'M1+1');
+    assert.equal(answer.result, '19.0150');
+    assert.deepEqual((await memories(shown)).map((memory) => memory.name), ['M3', 'M2', 'M1']);
+    assert.deepEqual(posts, [], 'Back, Forward and Reload sent nothing');
+  });
+});
+
+test('memories keep their full value from one answer to the next', async (t) => {
+  await onEachDevice(t, async (shown) => {
+    await shown.goto(`${base}/`);
+    await calculate('2/3#3', shown);
+    assert.equal((await memories(shown))[0].value, '0.667');
+    await calculate('M1*3', shown);
+    assert.equal((await shownAnswer(shown)).result, '2.00000', 'not 2.00100 from the shown 0.667');
+
+    // A value edited by hand is taken as it stands.
+    await shown.locator('input[name="M1"]').fill('0.5');
+    await calculate('M1*3', shown);
+    assert.equal((await shownAnswer(shown)).result, '1.50000');
+  });
+});
+
+test('without the script the form answers as before, with full values', async () => {
+  const plain = await newPage({ ...devices[0].options, javaScriptEnabled: false });
+  try {
+    await plain.goto(`${base}/`);
+    await plain.locator('#CALC').fill('2/3#3');
+    await send(plain.getByRole('button', { name: 'Calculate' }), plain);
+    assert.equal(await plain.locator('input[name="M1"]').inputValue(), '0.667');
+    assert.equal(await plain.locator('input[name="V1"]').inputValue(), '0.66666666666666663|0.667');
+    await plain.locator('#CALC').fill('M1*3');
+    await send(plain.getByRole('button', { name: 'Calculate' }), plain);
+    assert.equal(await plain.locator('input[name="M2"]').inputValue(), '2.00000');
+    await shootDevice(plain, 'noscript', 1280, { scripted: false });
+  } finally {
+    await plain.context().close();
+  }
+  assertNoProblems();
+});
+
+// Three entry lines of 300 statements make 903 memories, more than one request may carry.
+function longEntry(offset) {
+  return Array.from({ length: 300 }, (_, i) => `${i + 1}/7+${offset}`).join(';');
+}
+
+test('a long session goes on within what the server takes', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    const lengths = [];
+    shown.on('request', (request) => {
+      if (request.method() === 'POST') lengths.push(Buffer.byteLength(request.postData() ?? ''));
+    });
+    for (const offset of [1000, 2000, 3000]) await calculate(longEntry(offset), shown);
+    const sent = await calculate('1+1', shown);
+    let answer = await shownAnswer(shown);
+    assert.equal(answer.error, '');
+    assert.equal(answer.resultName, 'M904 =');
+    assert.equal(answer.result, '2.00000');
+    assert.match(answer.notice, /64 KB/);
+    assert.ok(lengths.every((length) => length <= BODY_LIMIT), `bodies of ${lengths} bytes`);
+    assert.equal(sent.get('NM'), '903', 'the memories keep their numbers');
+    assert.ok(sent.get('N1') === null, 'the oldest went without formula');
+    const unsent = Array.from({ length: 903 }, (_, i) => `M${i + 1}`).filter((name) => !sent.get(name));
+    assert.deepEqual(unsent, [], 'every value was sent');
+    await shootDevice(shown, 'long', device.width, { fullPage: false });
+
+    // The page still holds every memory with its formula, and M1 still means the first one.
+    const all = await memories(shown);
+    assert.equal(all.length, 904);
+    assert.deepEqual(all.at(-1), { name: 'M1', value: '1000.14', formula: '1/7+1000' });
+    await calculate('M1*7', shown);
+    answer = await shownAnswer(shown);
+    assert.equal(answer.result, '7001.00');
+    assert.equal(answer.error, '');
+
+    // A server that takes less than 64 KB: the page sends less until it is taken.
+    const refused = [];
+    await shown.route(`${base}/calc`, async (route) => {
+      const length = Buffer.byteLength(route.request().postData() ?? '');
+      if (length <= 20000) return route.continue();
+      refused.push(length);
+      return route.fulfill({ status: 413, contentType: 'text/plain', body: 'Too large\n' });
+    });
+    await calculate('M2*7', shown);
+    await shown.unroute(`${base}/calc`);
+    assert.ok(refused.length >= 1, 'the first body was refused');
+    const refusal = /status of 413/; // the browser's own report of each refusal
+    problems.splice(0, problems.length, ...problems.filter((problem) => !refusal.test(problem)));
+    answer = await shownAnswer(shown);
+    assert.equal(answer.result, '7002.00');
+    assert.equal(answer.error, '');
+    assert.match(answer.notice, /without their formulas/);
+
+    // A line too long to send at all is not sent; the page says so and keeps everything.
+    lengths.length = 0;
+    await shown.locator('#CALC').fill('M1+'.repeat(25000) + '1');
+    await shown.getByRole('button', { name: 'Calculate' }).click();
+    await shown.waitForFunction(() => /too long to send/.test(document.querySelector('#calculator .error').textContent));
+    assert.deepEqual(lengths, [], 'nothing was sent');
+    assert.equal((await memories(shown)).length, 906);
+  });
+});
+
+test('an equation without a solution shows no x, and the next calculation goes on', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    await calculate('5*5', shown);
+    await calculate('X^2=-1', shown);
+    const failed = await shownAnswer(shown);
+    assert.match(failed.error, /no solution found/);
+    assert.equal(failed.x, '', 'no value shows no x');
+    assert.equal(failed.result, '', 'no result');
+    assert.deepEqual(failed.highlighted, [], 'the old newest memory is no result');
+    await shootDevice(shown, 'novalue', device.width);
+
+    const sent = await calculate('X+1', shown);
+    assert.equal(sent.get('x'), '', 'the "no value" is not sent back');
+    const next = await shownAnswer(shown);
+    assert.equal(next.error, '');
+    assert.equal(next.result, '1.00000');
+  });
+});
+
+test("an equation's residual is no error", async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    await calculate('X^2=2', shown);
+    const answer = await shownAnswer(shown);
+    assert.match(answer.residual, /^err = \d.*E-1\d$/);
+    assert.equal(answer.result, '1.41421');
+    assert.equal(answer.error, '');
+    const colours = await shown.evaluate(() => {
+      const colour = (selector) => getComputedStyle(document.querySelector(selector)).color;
+      return { residual: colour('.residual'), error: colour('#calculator .error'), hint: colour('.hint') };
+    });
+    assert.notEqual(colours.residual, colours.error);
+    assert.equal(colours.residual, colours.hint, 'shown like the other notes');
+    await shootDevice(shown, 'residual', device.width);
+
+    // A line that fails after a first result keeps that memory, but it is no answer to the line.
+    await calculate('2+2;1/0', shown);
+    const failed = await shownAnswer(shown);
+    assert.match(failed.error, /divide error/);
+    assert.equal((await memories(shown))[0].value, '4.00000');
+    assert.deepEqual(failed.highlighted, []);
+    assert.equal(failed.result, '');
+  });
+});
+
+// The widest values a memory or X shows: all 15 digits with a sign and a three-digit exponent.
+test('every number is readable in full on a phone, and the entry line takes the width', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    await shown.locator('#nsig').fill('0');
+    await calculate('-1.23456789012345E-100;-9.87654321098765E+200', shown);
+    // On the phone also with the text enlarged, as a student with a font setting a size larger sees it.
+    const views = device.name === 'phone'
+      ? [{ width: 320 }, { width: 360 }, { width: 320, fontSize: '18px', name: 'numbers-larger' }]
+      : [{ width: 1280 }];
+    for (const { width, fontSize = '', name = 'numbers' } of views) {
+      await shown.setViewportSize({ width, height: widths[width] });
+      await shown.evaluate((size) => {
+        document.documentElement.style.fontSize = size;
+        window.dispatchEvent(new Event('resize'));
+      }, fontSize);
+      await settle(shown);
+      const layout = await shown.evaluate(() => {
+        const cut = Array.from(document.querySelectorAll('.memlist input[name^="M"], #x'))
+          .filter((box) => box.scrollWidth > box.clientWidth + 1)
+          .map((box) => `${box.name}=${box.value}`);
+        return {
+          cut,
+          resultLines: document.querySelector('.result-value').getClientRects().length,
+          pageWidth: document.documentElement.scrollWidth,
+          entryWidth: document.getElementById('CALC').getBoundingClientRect().width,
+        };
+      });
+      assert.deepEqual(layout.cut, [], `cut at ${width} px`);
+      assert.equal(layout.resultLines, 1, 'the result shows on one line');
+      assert.ok(layout.pageWidth <= width, `the page scrolls sideways at ${width} px`);
+      if (width < 900) assert.ok(layout.entryWidth >= width - 32, `entry line ${layout.entryWidth} px`);
+      const values = (await memories(shown)).map((memory) => memory.value);
+      assert.ok(values.includes('-1.23456789012345E-100'), values.join(' '));
+      await shootDevice(shown, name, width);
+    }
+  });
+});
+
+test('a subcategory opens in the frame without moving the page or adding to its history', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    const historyLength = await shown.evaluate(() => history.length);
+    const frameElement = shown.locator('iframe[name="ZOLMT_list"]');
+    const frame = shown.frameLocator('iframe[name="ZOLMT_list"]');
+    await shown.locator('.refs').getByRole('link', { name: 'Mathematics', exact: true }).click();
+    await frame.locator('a[name="Mathematics"] h4').waitFor();
+    // The frame's own page scrolls: the heading right under its bar of subcategories.
+    await shown.waitForFunction(() => {
+      const framed = document.querySelector('iframe[name="ZOLMT_list"]').contentDocument;
+      const anchor = framed?.getElementsByName('Mathematics')[0];
+      const bar = framed?.querySelector('.jumpbar');
+      if (!anchor || !bar) return false;
+      const below = anchor.getBoundingClientRect().top - bar.offsetHeight;
+      return below >= 0 && below < 16;
+    });
+    if (device.name === 'desktop') {
+      await settle(shown);
+      assert.equal(await shown.evaluate(() => window.scrollY), 0, 'the page stays where it was');
+    } else {
+      // On a phone the frame lies below the form: it is brought into view (smoothly) when it is
+      // not, and never scrolled past, so the heading shows.
+      await shown.waitForFunction(() => {
+        const top = document.querySelector('iframe[name="ZOLMT_list"]').getBoundingClientRect().top;
+        return top >= -1 && top + 60 < window.innerHeight;
+      });
+    }
+    assert.equal(await shown.evaluate(() => history.length), historyLength, 'Back stays for the answers');
+    assert.ok(await frameElement.isVisible());
+    await shootDevice(shown, 'subcategory', device.width);
+  });
+});
+
+// What a visitor sends comes back in the answer page; none of it may become markup.
 const markupCases = [
   { what: 'a calculation typed in the form', calc: '<script>alert(1)</script>', typed: true,
     error: 'constant <SCRIPT> not found' },
@@ -160,6 +496,7 @@ test('markup sent in a request is shown as text and runs nothing', async (t) => 
   for (const c of markupCases) {
     await t.test(c.what, async () => {
       if (c.typed) {
+        await page.goto(`${base}/`);
         await calculate(c.calc);
       } else {
         await page.goto(`${base}/calc?${new URLSearchParams({ ...c.query, CALC: c.calc })}`);
@@ -217,4 +554,71 @@ test('a registered user with a wrong password changes nothing', async () => {
   const entry = page.locator('label.entries-item', { hasText: 'CU' });
   assert.match(await entry.textContent(), /8\.96/);
   assertNoProblems();
+});
+
+// Values with quotes and backslashes, shown in the list and inserted exactly as contributed.
+// The list pages keep the onclick="sdo('...')" attributes the program writes, but the script
+// reads them as data and never lets them run: under a policy without inline handlers the lists
+// work the same, and the browser only reports the attributes it refused while reading the page.
+// A page that carries the tokens as data-token attributes instead works with no report at all.
+const policies = {
+  'as served': null,
+  'without inline handlers': (page) => page,
+  'without inline handlers, tokens as data': (page) =>
+    page.replace(/onclick="sdo\('((?:[^'\\]|\\.)*)'\)"/g,
+      (all, token) => `data-token="${token.replace(/\\(.)/g, '$1')}"`),
+};
+
+const trickyValues = [
+  { name: 'Q1', value: "1');alert(4);('" },
+  { name: 'BS', value: 'a\\b\\\\c' },
+  { name: 'DQ', value: '"x"&amp;' },
+];
+
+test('contributed values with quotes and backslashes are shown and inserted as they are', async (t) => {
+  const lines = trickyValues.map((entry) => `${entry.name}=${entry.value}`).join('\n');
+  const fields = { ...contributor, type: 'Tricky', MODIFY: lines };
+  assert.equal(await contribute(fields, 'Store Values'), 'SUCCESS!');
+
+  for (const [policy, rewrite] of Object.entries(policies)) {
+    await t.test(policy, async () => {
+      problems.length = 0;
+      const shown = await newPage(devices[0].options);
+      try {
+        if (rewrite) {
+          await shown.route('**/torvanem.htm', async (route) => {
+            const response = await route.fetch();
+            const headers = response.headers();
+            const strict = headers['content-security-policy'].replace(/script-src-attr [^;]*; /, '');
+            assert.notEqual(strict, headers['content-security-policy']);
+            const body = rewrite(await response.text());
+            await route.fulfill({ response, body, headers: { ...headers, 'content-security-policy': strict } });
+          });
+        }
+        await shown.goto(`${base}/`);
+        await shown.locator('.tabs, .refs').getByRole('link', { name: 'Tricky', exact: true }).first().click();
+        const frame = shown.frameLocator('iframe[name="ZOLMT_list"]');
+        await shown.locator('#byvalue').check();
+        for (const entry of trickyValues) {
+          const item = frame.locator('label.entries-item', { has: frame.getByText(entry.name, { exact: true }) });
+          assert.equal(await item.locator('.entries-value').textContent(), entry.value);
+          await shown.locator('#CALC').fill('');
+          await item.click();
+          assert.equal(await shown.locator('#CALC').inputValue(), `(${entry.value})`, entry.name);
+        }
+        await shown.locator('#byvalue').uncheck();
+        await shown.locator('#CALC').fill('');
+        await frame.locator('label.entries-item', { hasText: 'Q1' }).click();
+        assert.equal(await shown.locator('#CALC').inputValue(), '<Q1>');
+        if (!rewrite) await shootDevice(shown, 'tricky', 1280);
+        else if (policy === 'without inline handlers') {
+          const refused = /inline event handler|script-src-attr blocked inline/;
+          problems.splice(0, problems.length, ...problems.filter((problem) => !refused.test(problem)));
+        }
+        assertNoProblems();
+      } finally {
+        await shown.context().close();
+      }
+    });
+  }
 });

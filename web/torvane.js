@@ -1,7 +1,10 @@
 /* Torvane web pages: the one script of the calculator, of the reference lists shown in its frame
    ZOLMT_list, of the help page and of the contribution pages. Every page works without it; the
-   script only adds conveniences. No inline script anywhere, so a strict Content-Security-Policy
-   holds; the generated list pages call sdo() from their onclick attributes. */
+   script only adds conveniences: on the calculator it answers in place (the form is sent with
+   fetch, the answer page is read and its fields put into this page, the browser's history keeps
+   each answer). No inline script anywhere; the list pages' onclick="sdo(...)" attributes are read
+   as data and removed before they could run, so the pages work under a policy without inline
+   event handlers too. */
 (function () {
   'use strict';
 
@@ -10,20 +13,11 @@
   // Focusing the entry line on a touch screen would open the keyboard over the lists.
   const touchScreen = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   const FRAME_KEY = 'torvane.frame';
+  const FRAME_NAME = 'ZOLMT_list';
 
   root.classList.add('js');
 
   /* ---- Tokens of the list pages ---- */
-
-  // The program escapes the token as &amp &quote &lt &gt, without semicolons; in an attribute a
-  // browser leaves such a reference undecoded when a letter or digit follows it. Undo the rest.
-  function decodeToken(text) {
-    return text
-      .replace(/&quote?;?/g, '"')
-      .replace(/&lt;?/g, '<')
-      .replace(/&gt;?/g, '>')
-      .replace(/&amp;?/g, '&');
-  }
 
   // "value|_" is an example (the value is a whole entry line); "value|<PNAME>" a constant with
   // prefix; "value|NAME" a constant without one. The value itself never holds a bar.
@@ -33,17 +27,21 @@
     return { value: token.slice(0, bar), what: token.slice(bar + 1) };
   }
 
-  // The token as written in a radio button's onclick="sdo('...')", read without running it, so
-  // that a value holding a quote or a backslash still arrives unchanged.
-  function tokenOfRadio(radio) {
-    const code = radio.getAttribute('onclick') || '';
-    const start = code.indexOf("sdo('");
-    const end = code.lastIndexOf("')");
-    if (start < 0 || end < start + 5) return null;
-    return code.slice(start + 5, end);
+  // The token of a radio button's onclick="sdo('...')": the program writes it as a script string
+  // (backslash escapes) inside the attribute (entities, which the browser has already decoded),
+  // so only the script string's escapes are undone here. Null for any other handler.
+  const SDO_CALL = /^\s*sdo\('((?:[^'\\\n\r]|\\[^\n\r])*)'\)\s*;?\s*$/;
+  const SCRIPT_ESCAPES = { n: '\n', r: '\r', t: '\t' };
+
+  function tokenOfHandler(code) {
+    const match = SDO_CALL.exec(code || '');
+    if (!match) return null;
+    return match[1].replace(/\\(.)/g, function (all, c) {
+      return Object.prototype.hasOwnProperty.call(SCRIPT_ESCAPES, c) ? SCRIPT_ESCAPES[c] : c;
+    });
   }
 
-  /* ---- The page that holds the calculation form ---- */
+  /* ---- The entry line ---- */
 
   let calcTouched = false; // the visitor has placed the caret in the entry line himself
 
@@ -80,9 +78,18 @@
     if (box.top < 0 || box.bottom > window.innerHeight) calc.scrollIntoView({ block: 'nearest' });
   }
 
+  // Like the desktop after a calculation: the entry line is selected, ready to be overtyped. On a
+  // touch screen only when it has the focus already (the keyboard is open then anyway).
+  function selectEntryLine(calc) {
+    calcTouched = false;
+    if (touchScreen && doc.activeElement !== calc) return;
+    calc.focus({ preventScroll: true });
+    calc.select();
+  }
+
   /* What a click in the lists does, chosen for a student:
      - an example replaces the whole entry line but is not calculated at once: the student reads
-       it first and presses Calculate (sending it would also reload the page and the lists);
+       it first and presses Calculate;
      - a constant goes in as its bracketed name, <NA> or <PNAME>, at the caret or in place of the
        selection, so that it reads like the formula on paper; with "Insert constants as values"
        ticked its value goes in, in parentheses, as the desktop's option does;
@@ -91,7 +98,7 @@
   function takeListEntry(token) {
     const calc = entryLine();
     if (!calc) return false;
-    const entry = splitToken(decodeToken(String(token)));
+    const entry = splitToken(String(token));
     if (entry.what === '_') {
       calc.value = entry.value;
       calc.setSelectionRange(entry.value.length, entry.value.length);
@@ -110,29 +117,508 @@
   }
   window.torvaneTake = takeListEntry;
 
-  // The program sends memory lines as plain text "M3: " before two inputs; the name becomes a
-  // button: a click inserts (M3) like a click on the desktop's memories list, a double click
-  // puts the memory's formula into the entry line.
-  function setUpMemories(calc) {
-    const list = doc.querySelector('.memlist');
-    if (!list) return;
-    Array.from(list.childNodes).forEach(function (node) {
-      if (node.nodeType !== Node.TEXT_NODE) return;
-      const match = /M(\d+):/.exec(node.nodeValue);
+  /* ---- The calculator's state: what an answer page shows ---- */
+
+  const NO_VALUE = 9.9e99; // the program's "no value", never shown nor sent back as X
+  const MEMORY_NAME = /^M(\d+)$/;
+
+  // x as the page should show it: empty for the program's "no value".
+  function shownX(text) {
+    return parseFloat(text) === NO_VALUE ? '' : text;
+  }
+
+  function fieldValue(form, name) {
+    const field = form.elements.namedItem(name);
+    return field && typeof field.value === 'string' ? field.value : '';
+  }
+
+  function textOf(element) {
+    return element ? element.textContent.trim() : '';
+  }
+
+  // The memories of a calculator form, newest first: [{ number, value, formula, full }], full
+  // being the hidden "V" field (full value, "|", shown text) when the answer has one.
+  function memoriesOf(form) {
+    const list = form.querySelector('.memlist');
+    if (!list) return [];
+    const memories = [];
+    list.querySelectorAll('input').forEach(function (box) {
+      const match = MEMORY_NAME.exec(box.name);
       if (!match) return;
-      const name = 'M' + match[1];
-      const button = doc.createElement('button');
+      memories.push({
+        number: Number(match[1]),
+        value: box.value,
+        formula: fieldValue(form, 'N' + match[1]),
+        full: fieldValue(form, 'V' + match[1]),
+      });
+    });
+    return memories;
+  }
+
+  // Everything the in-place answer takes from a calculator page (this one or an answer).
+  function answerOf(page) {
+    const form = page.getElementById('calculator');
+    if (!form || !form.querySelector('.memlist') || !form.elements.namedItem('CALC')) return null;
+    return {
+      title: page.title,
+      calc: fieldValue(form, 'CALC'),
+      error: textOf(form.querySelector('.error')),
+      x: shownX(fieldValue(form, 'x')),
+      nsig: fieldValue(form, 'nsig'),
+      residual: textOf(form.querySelector('.residual')),
+      count: Number(fieldValue(form, 'NM')) || 0,
+      memories: memoriesOf(form),
+    };
+  }
+
+  /* ---- What is sent: the form's fields, within what the server takes ---- */
+
+  // The server refuses a longer request body (413).
+  const BODY_LIMIT = 64 * 1024;
+
+  function pairLength(name, value) {
+    return new URLSearchParams([[name, value]]).toString().length + 1; // and its "&"
+  }
+
+  // The value the server would take for a memory: the full one while the shown text is unchanged.
+  function valueToSend(memory) {
+    const bar = memory.full.indexOf('|');
+    if (bar >= 0 && memory.full.slice(bar + 1).trim() === memory.value.trim()) {
+      return memory.full.slice(0, bar);
+    }
+    return memory.value;
+  }
+
+  // The memory numbers the entry line names (M12, m 3): they are sent whatever it costs.
+  function namedMemories(calc) {
+    const named = new Set();
+    const pattern = /m\s*(\d+)/gi;
+    let match;
+    while ((match = pattern.exec(calc)) !== null) named.add(Number(match[1]));
+    return named;
+  }
+
+  function pairsLength(pairs) {
+    return pairs.reduce(function (sum, pair) {
+      return sum + pairLength(pair[0], pair[1]);
+    }, 0);
+  }
+
+  // A memory as the form has it: value, formula and full value.
+  function wholeMemory(memory) {
+    const pairs = [['M' + memory.number, memory.value], ['N' + memory.number, memory.formula]];
+    if (memory.full !== '') pairs.push(['V' + memory.number, memory.full]);
+    return pairs;
+  }
+
+  // A memory in fewer bytes: its value alone, in full, in the M field.
+  function memoryValue(memory) {
+    return [['M' + memory.number, valueToSend(memory)]];
+  }
+
+  /* The body of one calculation request. Memory numbers never change (M5 in the line must mean
+     the M5 on the page), so NM stays the count and a memory that does not fit is left out rather
+     than renumbered. While everything fits, the form's fields go as they are. Otherwise:
+     - every memory's value, those the line names first, then the newest first, as long as they
+       fit (a named one that does not fit means the calculation cannot be sent);
+     - then, newest first, the formulas (and full values) as long as they fit;
+     - a memory whose value did not fit is not sent (the server then holds 0 for it).
+     The page keeps what was held back and puts it into the answer again (restoreHeldBack), so
+     nothing is lost on the page; the answer says how much was held back. */
+  function requestBody(form, limit) {
+    const calc = fieldValue(form, 'CALC');
+    const count = fieldValue(form, 'NM');
+    const fixed = [['CALC', calc], ['x', shownX(fieldValue(form, 'x'))], ['nsig', fieldValue(form, 'nsig')],
+      ['NM', count]];
+    const memories = memoriesOf(form);
+    const sent = function (pairs, withoutFormula, left) {
+      return { body: new URLSearchParams(pairs), count: Number(count) || 0, withoutFormula: withoutFormula, left: left };
+    };
+    const everything = memories.reduce(function (pairs, memory) {
+      return pairs.concat(wholeMemory(memory));
+    }, fixed);
+    // A body of pairs joined by "&" is one byte shorter than the pairs with an "&" each.
+    let budget = limit + 1 - pairsLength(fixed);
+    if (pairsLength(everything) - pairsLength(fixed) <= budget) return sent(everything, [], []);
+
+    const named = namedMemories(calc);
+    const chosen = new Map(); // memory number: the pairs sent
+    const byNeed = memories.filter(function (memory) {
+      return named.has(memory.number);
+    }).concat(memories.filter(function (memory) {
+      return !named.has(memory.number);
+    }));
+    for (const memory of byNeed) {
+      const value = memoryValue(memory);
+      const length = pairsLength(value);
+      if (length <= budget) {
+        chosen.set(memory.number, value);
+        budget -= length;
+      } else if (named.has(memory.number)) {
+        return null; // the line and the memories it names alone are too long
+      }
+    }
+    for (const memory of memories) {
+      if (!chosen.has(memory.number)) continue;
+      const whole = wholeMemory(memory);
+      const extra = pairsLength(whole) - pairsLength(chosen.get(memory.number));
+      if (extra > budget) break;
+      chosen.set(memory.number, whole);
+      budget -= extra;
+    }
+    let pairs = fixed;
+    const withoutFormula = [];
+    const left = [];
+    memories.forEach(function (memory) {
+      const chosenPairs = chosen.get(memory.number);
+      if (!chosenPairs) left.push(memory);
+      else if (chosenPairs.length === 1) withoutFormula.push(memory);
+      if (chosenPairs) pairs = pairs.concat(chosenPairs);
+    });
+    return sent(pairs, withoutFormula, left);
+  }
+
+  // Memories the request held back come back from the server empty (no formula, or 0): the page
+  // puts its own in again, unless the numbering wrapped and they are new memories now.
+  function restoreHeldBack(answer, sent) {
+    const held = new Map();
+    sent.withoutFormula.concat(sent.left).forEach(function (memory) {
+      held.set(memory.number, memory);
+    });
+    if (held.size === 0 || answer.count < sent.count) return;
+    answer.memories = answer.memories.map(function (memory) {
+      const kept = held.get(memory.number);
+      return kept && memory.number <= sent.count ? kept : memory;
+    });
+  }
+
+  function ranges(numbers) {
+    const sorted = numbers.slice().sort(function (a, b) {
+      return a - b;
+    });
+    const parts = [];
+    let i = 0;
+    while (i < sorted.length) {
+      let j = i;
+      while (j + 1 < sorted.length && sorted[j + 1] === sorted[j] + 1) j++;
+      parts.push(i === j ? 'M' + sorted[i] : 'M' + sorted[i] + '\u2013M' + sorted[j]);
+      i = j + 1;
+    }
+    return parts.join(', ');
+  }
+
+  function heldBackNote(sent) {
+    if (sent.withoutFormula.length === 0 && sent.left.length === 0) return '';
+    const numbers = function (list) {
+      return list.map(function (memory) {
+        return memory.number;
+      });
+    };
+    let note = 'Long session: a calculation may send at most 64 KB, so ';
+    if (sent.withoutFormula.length > 0) {
+      note += ranges(numbers(sent.withoutFormula)) + ' went to the calculator without their formulas';
+    }
+    if (sent.left.length > 0) {
+      if (sent.withoutFormula.length > 0) note += ', and ';
+      note += ranges(numbers(sent.left)) + ' not at all';
+    }
+    return note + '. This page keeps them all, and every memory the calculation names was sent.';
+  }
+
+  /* ---- Showing an answer ---- */
+
+  const calculator = {
+    form: null,
+    busy: null, // the request in flight
+  };
+
+  // The newest memory is the result only when this answer made it and nothing failed.
+  function resultOf(answer, sentCount) {
+    if (answer.error !== '' || answer.memories.length === 0) return null;
+    if (sentCount !== null && answer.count === sentCount) return null;
+    return answer.memories[0];
+  }
+
+  function element(tag, className, text) {
+    const node = doc.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  // The memory lines as the program writes them (name, value box, formula box), the name a
+  // button: a click inserts (M3) like a click on the desktop's memories list, a double click puts
+  // the memory's formula into the entry line. The full values go into hidden fields.
+  function showMemories(form, memories, result) {
+    const list = form.querySelector('.memlist');
+    list.replaceChildren();
+    let fullBox = form.querySelector('.fullvalues');
+    if (!fullBox) {
+      fullBox = element('div', 'fullvalues');
+      list.after(fullBox);
+    }
+    fullBox.replaceChildren();
+    memories.forEach(function (memory) {
+      const name = 'M' + memory.number;
+      const fresh = result !== null && memory === result;
+      const button = element('button', 'memref', name);
       button.type = 'button';
-      button.className = 'memref';
-      button.textContent = name;
       button.title = 'Use ' + name + ' in the calculation';
       button.dataset.memory = name;
-      node.replaceWith(button);
-      const valueBox = list.querySelector('input[name="' + name + '"]');
-      const formulaBox = list.querySelector('input[name="N' + match[1] + '"]');
-      if (valueBox) valueBox.setAttribute('aria-label', 'value of ' + name);
-      if (formulaBox) formulaBox.setAttribute('aria-label', 'formula of ' + name);
+      const value = element('input', 'memvalue');
+      value.type = 'text';
+      value.name = name;
+      value.value = memory.value;
+      value.setAttribute('aria-label', 'value of ' + name);
+      const formula = element('input', 'memformula');
+      formula.type = 'text';
+      formula.name = 'N' + memory.number;
+      formula.value = memory.formula;
+      formula.setAttribute('aria-label', 'formula of ' + name);
+      [button, value, formula].forEach(function (node) {
+        if (fresh) node.classList.add('fresh');
+        list.appendChild(node);
+      });
+      if (memory.full !== '') {
+        const full = element('input');
+        full.type = 'hidden';
+        full.name = 'V' + memory.number;
+        full.value = memory.full;
+        fullBox.appendChild(full);
+      }
     });
+    fitMemoryValues(list);
+  }
+
+  // A value longer than its box (all digits on a narrow phone) gets a row of its own.
+  function fitMemoryValues(list) {
+    const boxes = Array.from(list.querySelectorAll('input.memvalue'));
+    // All measured in one layout, before any is changed.
+    boxes.forEach(function (box) {
+      box.classList.remove('wide');
+    });
+    boxes.filter(function (box) {
+      return box.scrollWidth > box.clientWidth + 1;
+    }).forEach(function (box) {
+      box.classList.add('wide');
+    });
+  }
+
+  // A live region reads out a change of its text: the same text as before gets an invisible
+  // blank at its end, so that it is read out again.
+  function setLiveText(region, text) {
+    if (!region) return;
+    region.textContent = text !== '' && region.textContent === text ? text + '\u00A0' : text;
+  }
+
+  function showResult(form, result) {
+    let box = form.querySelector('.result');
+    if (!box) {
+      box = element('div', 'result');
+      const heading = form.querySelector('.results h2') || form.querySelector('.memlist');
+      heading.before(box);
+    }
+    box.replaceChildren();
+    if (!result) return;
+    const name = element('span', 'result-name', 'M' + result.number + ' =');
+    const value = element('output', 'result-value', result.value);
+    value.style.setProperty('--chars', String(Math.max(result.value.length, 1)));
+    const formula = element('span', 'result-formula', result.formula);
+    box.append(name, ' ', value, ' ', formula);
+  }
+
+  function showNote(form, text) {
+    let note = form.querySelector('.notice');
+    if (!note) {
+      const list = form.querySelector('.memlist');
+      note = element('p', 'notice');
+      note.setAttribute('role', 'status');
+      list.before(note);
+    }
+    note.textContent = text;
+  }
+
+  function setField(form, name, value) {
+    const field = form.elements.namedItem(name);
+    if (field) field.value = value;
+  }
+
+  // The error paragraph is an alert: every failure is read out, the same one again too.
+  function showError(form, text) {
+    setLiveText(form.querySelector('.error'), text);
+  }
+
+  // Puts a state (an answer with its result and note) into the page.
+  function showState(state) {
+    const form = calculator.form;
+    const answer = state.answer;
+    const result = state.resultIndex === null ? null : answer.memories[state.resultIndex];
+    if (answer.title) doc.title = answer.title;
+    setField(form, 'CALC', answer.calc);
+    setField(form, 'x', answer.x);
+    setField(form, 'nsig', answer.nsig);
+    setField(form, 'NM', String(answer.count));
+    showError(form, answer.error);
+    const residual = form.querySelector('.residual');
+    if (residual) residual.textContent = answer.residual;
+    showMemories(form, answer.memories, result || null);
+    showResult(form, result);
+    showNote(form, state.note || '');
+    return result;
+  }
+
+  function announce(form, state) {
+    const result = state.resultIndex === null ? null : state.answer.memories[state.resultIndex];
+    setLiveText(form.querySelector('.live'), result ? 'M' + result.number + ' = ' + result.value : '');
+  }
+
+  function stateOf(answer, sentCount, note) {
+    const result = resultOf(answer, sentCount);
+    return {
+      torvane: 1,
+      answer: answer,
+      resultIndex: result ? answer.memories.indexOf(result) : null,
+      note: note,
+    };
+  }
+
+  // The history entry of an answer: Back shows the one before, Reload shows this one again
+  // without sending anything (an answer page's URL would send the form once more).
+  function rememberState(state, push) {
+    const url = location.pathname === '/calc' ? '/' : location.pathname + location.search;
+    try {
+      if (push) history.pushState(state, '', url);
+      else history.replaceState(state, '', url);
+    } catch (e) {
+      // a state too large for this browser's history: the page shows it all the same
+    }
+  }
+
+  /* ---- Sending a calculation ---- */
+
+  function refusalText(status, type, text) {
+    let message = text;
+    if (/html/i.test(type)) {
+      const page = new DOMParser().parseFromString(text, 'text/html');
+      const main = page.querySelector('main, h1, p') || page.body;
+      message = textOf(main) || textOf(page.querySelector('title'));
+    }
+    message = message.trim().replace(/\s+/g, ' ').slice(0, 300);
+    return 'The calculator did not answer (' + status + (message ? ': ' + message : '') + ').';
+  }
+
+  async function post(form, limit, signal) {
+    const sent = requestBody(form, limit);
+    if (sent === null) {
+      return { failure: 'This calculation is too long to send: a calculation may send at most 64 KB.' };
+    }
+    const response = await fetch(form.action, {
+      method: 'POST',
+      body: sent.body,
+      credentials: 'same-origin',
+      cache: 'no-store',
+      signal: signal,
+    });
+    const text = await response.text();
+    return { sent: sent, response: response, text: text };
+  }
+
+  function showFailure(form, text) {
+    showError(form, text);
+    setLiveText(form.querySelector('.live'), '');
+  }
+
+  async function calculate(form) {
+    // The newest calculation wins: one still waiting is given up.
+    if (calculator.busy) calculator.busy.abort();
+    const controller = new AbortController();
+    calculator.busy = controller;
+    form.setAttribute('aria-busy', 'true');
+    try {
+      let limit = BODY_LIMIT;
+      let reply = await post(form, limit, controller.signal);
+      // A server that takes less than expected: send less, a few times at most.
+      for (let tries = 0; reply.response && reply.response.status === 413 && tries < 3; tries++) {
+        limit = Math.floor(limit / 2);
+        reply = await post(form, limit, controller.signal);
+      }
+      if (reply.failure) {
+        showFailure(form, reply.failure);
+        return;
+      }
+      const response = reply.response;
+      if (!response.ok) {
+        showFailure(form, refusalText(response.status, response.headers.get('Content-Type') || '', reply.text));
+        return;
+      }
+      const answer = answerOf(new DOMParser().parseFromString(reply.text, 'text/html'));
+      if (answer === null) {
+        // Not a calculator page (another template): shown the way the browser would.
+        calculator.form = null;
+        form.submit();
+        return;
+      }
+      restoreHeldBack(answer, reply.sent);
+      const state = stateOf(answer, reply.sent.count, heldBackNote(reply.sent));
+      showState(state);
+      rememberState(state, true);
+      announce(form, state);
+      selectEntryLine(entryLine());
+    } catch (error) {
+      if (controller.signal.aborted) return;
+      showFailure(form, 'The calculator could not be reached. Check the connection and press Calculate again.');
+    } finally {
+      if (calculator.busy === controller) {
+        calculator.busy = null;
+        form.setAttribute('aria-busy', 'false');
+      }
+    }
+  }
+
+  function setUpAnswersInPlace(form) {
+    const initial = answerOf(doc);
+    if (initial === null || typeof fetch !== 'function' || !window.DOMParser) return;
+    calculator.form = form;
+    let live = form.querySelector('.live');
+    if (!live) {
+      // Read out each result; the big result box itself stays quiet, so nothing is read twice.
+      live = element('p', 'live visually-hidden');
+      live.setAttribute('aria-live', 'polite');
+      form.appendChild(live);
+    }
+    form.setAttribute('aria-busy', 'false');
+    const saved = history.state && history.state.torvane === 1 ? history.state : null;
+    if (saved) {
+      showState(saved); // Reload, or a return to this page: the answer it showed
+    } else {
+      // A page loaded from the server: its newest memory is the result unless it failed.
+      const state = stateOf(initial, null, '');
+      showState(state);
+      rememberState(state, false);
+    }
+    form.addEventListener('submit', function (event) {
+      if (calculator.form !== form) return;
+      event.preventDefault();
+      calculate(form);
+    });
+    window.addEventListener('popstate', function (event) {
+      if (event.state && event.state.torvane === 1) showState(event.state);
+    });
+    let pending = false;
+    window.addEventListener('resize', function () {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(function () {
+        pending = false;
+        fitMemoryValues(form.querySelector('.memlist'));
+      });
+    });
+  }
+
+  // Memory names: a click inserts (M3), a double click puts the formula into the entry line.
+  function setUpMemoryButtons(calc, form) {
+    const list = form.querySelector('.memlist');
+    if (!list) return;
     list.addEventListener('click', function (event) {
       const button = event.target.closest('.memref');
       if (!button) return;
@@ -142,38 +628,83 @@
     list.addEventListener('dblclick', function (event) {
       const button = event.target.closest('.memref');
       if (!button) return;
-      const formulaBox = list.querySelector('input[name="N' + button.dataset.memory.slice(1) + '"]');
-      if (!formulaBox) return;
-      calc.value = formulaBox.value;
+      const formula = form.elements.namedItem('N' + button.dataset.memory.slice(1));
+      if (!formula) return;
+      calc.value = formula.value;
       calc.select();
       calcTouched = true;
       finishEntryChange(calc);
     });
   }
 
-  // After each answer the page is new; the frame goes back to the list and place last shown.
-  function restoreFrame() {
-    const frame = doc.querySelector('iframe[name="ZOLMT_list"]');
-    if (!frame) return;
-    const saved = savedFramePlace();
-    if (saved && typeof saved.url === 'string' && /^\/(torvane[cem]\.htm|web\/help\.htm)(#.*)?$/.test(saved.url) &&
-        saved.url !== frame.getAttribute('src')) {
-      frame.src = saved.url;
+  /* ---- The frame of reference lists ---- */
+
+  function listFrame() {
+    return doc.querySelector('iframe[name="' + FRAME_NAME + '"]');
+  }
+
+  // Scrolls the frame's own page to the anchor; scrolling the anchor into view would scroll
+  // this page too, and the banner would go.
+  function scrollFrameTo(frameWindow, hash) {
+    try {
+      const name = decodeURIComponent(hash.replace(/^#/, ''));
+      const framed = frameWindow.document;
+      const anchor = name && (framed.getElementsByName(name)[0] || framed.getElementById(name));
+      let top = 0;
+      if (anchor) {
+        const bar = framed.querySelector('.jumpbar');
+        top = anchor.getBoundingClientRect().top + frameWindow.scrollY - (bar ? bar.offsetHeight : 0) - 6;
+      }
+      frameWindow.scrollTo(0, Math.max(0, top));
+    } catch (e) {
+      // a page from elsewhere in the frame: it stays as it is
     }
   }
 
-  // On a phone the frame lies below the form: a link that fills it (Help in the banner) scrolls
-  // it into view, or nothing would seem to happen.
-  function bringFrameIntoView() {
-    const frame = doc.querySelector('iframe[name="ZOLMT_list"]');
+  // A page for the frame replaces the one shown (Back is for the answers) and opens at its
+  // subcategory without moving this page.
+  function showInFrame(frame, url) {
+    const target = new URL(url, location.href);
+    let current = null;
+    try {
+      current = frame.contentWindow.location.pathname;
+    } catch (e) {
+      current = null;
+    }
+    if (current === target.pathname) {
+      scrollFrameTo(frame.contentWindow, target.hash);
+      return;
+    }
+    frame.addEventListener('load', function () {
+      scrollFrameTo(frame.contentWindow, target.hash);
+    }, { once: true });
+    frame.contentWindow.location.replace(target.pathname + target.search);
+  }
+
+  function setUpFrameLinks() {
+    const frame = listFrame();
     if (!frame) return;
     doc.addEventListener('click', function (event) {
-      if (!event.target.closest('a[target="ZOLMT_list"]')) return;
+      const link = event.target.closest('a[target="' + FRAME_NAME + '"]');
+      if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+        return;
+      }
+      if (new URL(link.href).origin !== location.origin) return;
+      event.preventDefault();
+      showInFrame(frame, link.href);
+      // On a phone the frame lies below the form: it comes into view, or nothing would seem to
+      // happen.
       const box = frame.getBoundingClientRect();
       if (box.top > window.innerHeight * 0.6 || box.bottom < 0) {
         frame.scrollIntoView({ behavior: 'smooth', block: 'start' });
       }
     });
+    // After a page load the frame goes back to the list and place last shown.
+    const saved = savedFramePlace();
+    if (saved && typeof saved.path === 'string' && /^\/(torvane[cem]\.htm|web\/help\.htm)$/.test(saved.path)) {
+      const shown = new URL(frame.getAttribute('src') || '/', location.href).pathname;
+      if (saved.path !== shown) frame.contentWindow.location.replace(saved.path);
+    }
   }
 
   function setUpCalculator() {
@@ -192,20 +723,19 @@
         calc.focus();
       });
     }
-    setUpMemories(calc);
-    restoreFrame();
-    bringFrameIntoView();
-    // Like the desktop after a calculation: the entry line is selected, ready to be overtyped.
+    setUpFrameLinks();
+    const form = calc.form;
+    if (form && form.id === 'calculator') {
+      setUpMemoryButtons(calc, form);
+      setUpAnswersInPlace(form);
+    }
     if (!touchScreen) {
       calc.focus();
       calc.select();
     }
   }
 
-  /* ---- sdo: called by the list pages' radio buttons, inside the frame ---- */
-
-  let currentClick = null; // the radio click being dispatched, read from its attribute
-  let arrowKeyDown = false; // arrow keys move through a radio group and click as they go
+  /* ---- The list pages' radio buttons, inside the frame ---- */
 
   function deliver(token) {
     try {
@@ -219,60 +749,42 @@
     takeListEntry(token);
   }
 
-  // Hands the chosen entry to the calculation form of the page holding the frame (or of this
-  // page); without such a form it does nothing.
-  window.sdo = function (token) {
-    const click = currentClick;
-    if (click) {
-      click.handled = true;
-      if (click.moving) return;
-      if (click.token !== null) token = click.token;
-    }
-    deliver(token);
-  };
+  // Pages that still call it (their handlers allowed to run) hand the entry over the same way.
+  window.sdo = deliver;
 
-  // On the lists the arrow keys only move; Enter or Space picks the entry (and never submits the
-  // page's own form).
-  doc.addEventListener('keydown', function (event) {
-    const radio = event.target;
-    if (radio.type !== 'radio' || !radio.hasAttribute('onclick')) return;
-    if (/^Arrow/.test(event.key)) {
-      arrowKeyDown = true;
-      setTimeout(function () {
-        arrowKeyDown = false;
-      }, 0);
-    } else if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      radio.checked = true;
-      const token = tokenOfRadio(radio);
-      if (token !== null) deliver(token);
-    }
-  }, true);
+  let arrowKeyDown = false; // arrow keys move through a radio group and click as they go
 
-  doc.addEventListener('keyup', function (event) {
-    if (event.key === ' ' && event.target.type === 'radio') event.preventDefault();
-  }, true);
-
-  doc.addEventListener('click', function (event) {
-    const target = event.target;
-    currentClick = null;
-    if (target && target.type === 'radio' && target.hasAttribute('onclick')) {
-      currentClick = { token: tokenOfRadio(target), handled: false, moving: arrowKeyDown };
-    }
-  }, true);
-
-  // A handler that failed to run (a value with a quote breaks its script) is made good here.
-  doc.addEventListener('click', function () {
-    const click = currentClick;
-    currentClick = null;
-    if (click && !click.handled && !click.moving && click.token !== null) deliver(click.token);
-  });
+  function setUpEntryRadios() {
+    // On the lists the arrow keys only move; Enter or Space picks the entry (and never submits
+    // the page's own form).
+    doc.addEventListener('keydown', function (event) {
+      const radio = event.target;
+      if (radio.type !== 'radio' || radio.dataset.token === undefined) return;
+      if (/^Arrow/.test(event.key)) {
+        arrowKeyDown = true;
+        setTimeout(function () {
+          arrowKeyDown = false;
+        }, 0);
+      } else if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        radio.checked = true;
+        deliver(radio.dataset.token);
+      }
+    }, true);
+    doc.addEventListener('keyup', function (event) {
+      if (event.key === ' ' && event.target.type === 'radio') event.preventDefault();
+    }, true);
+    doc.addEventListener('click', function (event) {
+      const radio = event.target;
+      if (radio.type !== 'radio' || radio.dataset.token === undefined || arrowKeyDown) return;
+      deliver(radio.dataset.token);
+    });
+  }
 
   /* ---- The list pages (torvanec.htm, torvanee.htm, torvanem.htm) ---- */
 
-  function describeEntry(radio, labelText) {
-    const token = tokenOfRadio(radio);
-    const entry = splitToken(decodeToken(token || ''));
+  function describeEntry(token, labelText) {
+    const entry = splitToken(token);
     let name = labelText;
     let description = '';
     const open = labelText.indexOf(' (');
@@ -280,31 +792,22 @@
       name = labelText.slice(0, open);
       description = labelText.slice(open + 2, -1);
     }
-    const parts = [];
-    const nameSpan = doc.createElement('span');
-    nameSpan.className = 'entries-name';
-    nameSpan.textContent = name;
-    parts.push(nameSpan);
-    if (entry.value !== '') {
-      const valueSpan = doc.createElement('span');
-      valueSpan.className = 'entries-value';
-      valueSpan.textContent = entry.value;
-      parts.push(valueSpan);
-    }
-    if (description !== '') {
-      const descSpan = doc.createElement('span');
-      descSpan.className = 'entries-desc';
-      descSpan.textContent = description;
-      parts.push(descSpan);
-    }
+    const parts = [element('span', 'entries-name', name)];
+    if (entry.value !== '') parts.push(element('span', 'entries-value', entry.value));
+    if (description !== '') parts.push(element('span', 'entries-desc', description));
     return parts;
   }
 
-  // Each radio button and the text after it become one label: the whole line is a target to tap.
+  // Each radio button's handler becomes its token (a page may also carry the token as data-token
+  // already), and the button with the text after it one label: the whole line is a target to tap.
   function labelEntries() {
-    doc.querySelectorAll('input[type="radio"][onclick]').forEach(function (radio) {
-      const label = doc.createElement('label');
-      label.className = 'entries-item';
+    doc.querySelectorAll('input[type="radio"][onclick], input[type="radio"][data-token]').forEach(function (radio) {
+      const token = radio.hasAttribute('onclick') ? tokenOfHandler(radio.getAttribute('onclick'))
+        : radio.dataset.token;
+      if (token === null) return;
+      radio.removeAttribute('onclick');
+      radio.dataset.token = token;
+      const label = element('label', 'entries-item');
       let text = '';
       let node = radio.nextSibling;
       while (node && !(node.nodeType === Node.ELEMENT_NODE && node.matches('input, a[name]'))) {
@@ -314,8 +817,8 @@
         node = next;
       }
       radio.replaceWith(label);
-      const info = doc.createElement('span');
-      describeEntry(radio, text.trim()).forEach(function (part) {
+      const info = element('span');
+      describeEntry(token, text.trim()).forEach(function (part) {
         info.appendChild(part);
       });
       label.appendChild(radio);
@@ -324,24 +827,39 @@
   }
 
   function addJumpBar(headings) {
-    const bar = doc.createElement('nav');
-    bar.className = 'jumpbar';
+    const bar = element('nav', 'jumpbar');
     bar.setAttribute('aria-label', 'Subcategories');
     headings.forEach(function (heading) {
       const anchor = heading.closest('a[name]');
       if (!anchor) return;
-      const link = doc.createElement('a');
+      const link = element('a', '', heading.textContent);
       link.href = '#' + encodeURIComponent(anchor.name);
-      link.textContent = heading.textContent;
       bar.appendChild(link);
+    });
+    // Only this page scrolls to the subcategory, not the calculator around the frame.
+    bar.addEventListener('click', function (event) {
+      const link = event.target.closest('a');
+      if (!link) return;
+      event.preventDefault();
+      scrollFrameTo(window, link.hash);
+      history.replaceState(history.state, '', link.hash);
+      rememberFramePlace();
     });
     doc.body.insertBefore(bar, doc.body.firstChild);
   }
 
-  function addNote(html) {
-    const note = doc.createElement('p');
-    note.className = 'listnote';
-    note.innerHTML = html;
+  function addNote(parts) {
+    const note = element('p', 'listnote');
+    parts.forEach(function (part) {
+      if (typeof part === 'string') {
+        note.append(part);
+      } else {
+        const link = element('a', '', part.text);
+        link.href = part.href;
+        if (part.target) link.target = part.target;
+        note.append(link);
+      }
+    });
     const form = doc.forms.FORM || doc.body;
     form.appendChild(note);
   }
@@ -349,10 +867,7 @@
   function rememberFramePlace() {
     if (window.parent === window) return;
     try {
-      sessionStorage.setItem(FRAME_KEY, JSON.stringify({
-        url: location.pathname + location.hash,
-        y: window.scrollY
-      }));
+      sessionStorage.setItem(FRAME_KEY, JSON.stringify({ path: location.pathname, y: window.scrollY }));
     } catch (e) {
       // no storage: the frame starts at its default list next time
     }
@@ -369,12 +884,11 @@
   function followFramePlace() {
     if (window.parent === window) return;
     const saved = savedFramePlace();
-    if (saved && saved.url === location.pathname + location.hash && saved.y > 0) {
+    if (saved && saved.path === location.pathname && saved.y > 0 && !location.hash) {
       const returnThere = function () {
         window.scrollTo(0, saved.y);
       };
       returnThere();
-      // The browser may jump to the page's #anchor once more when loading ends.
       window.addEventListener('load', returnThere, { once: true });
     }
     let pending = false;
@@ -386,7 +900,6 @@
         rememberFramePlace();
       }, 200);
     }, { passive: true });
-    window.addEventListener('hashchange', rememberFramePlace);
     rememberFramePlace();
   }
 
@@ -398,13 +911,15 @@
       });
     }
     labelEntries();
+    setUpEntryRadios();
     const headings = Array.from(doc.querySelectorAll('a[name] > h4'));
     if (headings.length > 1) addJumpBar(headings);
     if (headings.length === 0) {
-      addNote('Nothing here yet. <a href="/web/contribute.htm" target="_top">Contribute values</a>.');
+      addNote(['Nothing here yet. ', { text: 'Contribute values', href: '/web/contribute.htm', target: '_top' }, '.']);
     }
     if (window.parent === window) {
-      addNote('Pick entries from the <a href="/">calculator</a> page, where this list sits beside the entry line.');
+      addNote(['Pick entries from the ', { text: 'calculator', href: '/' },
+        ' page, where this list sits beside the entry line.']);
     }
     followFramePlace();
   }
@@ -444,12 +959,12 @@
   // The program puts its texts into the answer unescaped, so "<MT...>" or "<MTCU> is a reserved
   // definition" would be read as unknown tags and vanish; they are turned back into text.
   function restoreBracketedNames(container) {
-    container.querySelectorAll('*').forEach(function (element) {
-      if (!(element instanceof HTMLUnknownElement)) return;
-      const text = doc.createTextNode('<' + element.tagName + '>');
-      element.before(text);
-      while (element.firstChild) element.before(element.firstChild);
-      element.remove();
+    container.querySelectorAll('*').forEach(function (node) {
+      if (!(node instanceof HTMLUnknownElement)) return;
+      const text = doc.createTextNode('<' + node.tagName + '>');
+      node.before(text);
+      while (node.firstChild) node.before(node.firstChild);
+      node.remove();
     });
   }
 

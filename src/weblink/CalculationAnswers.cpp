@@ -13,6 +13,7 @@
 #include "text/QueryString.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
+#include "weblink/FullMemoryValues.h"
 
 namespace torvane {
 namespace {
@@ -66,8 +67,9 @@ void UseDigits(SignificantDigits& digits, int n) {
 }
 
 // The sender's memories: "NM" of them (at most MaxMemories; a negative count is none), "M" i
-// the value and "N" i the formula of memory i. A value too large for a number is not taken (the
-// memory holds 0), so no memory ever holds an infinity.
+// the value (or "V" i's full value while it matches "M" i) and "N" i the formula of memory i. A
+// value too large for a number is not taken (the memory holds 0), so no memory ever holds an
+// infinity.
 void RestoreMemories(const std::string& fields, CalculatorState& state) {
   const FieldIndex index(fields);
   const double requested = std::nearbyint(NumberAtStart(index.Value("NM")));
@@ -78,8 +80,8 @@ void RestoreMemories(const std::string& fields, CalculatorState& state) {
   const int digits = state.digits.Shown();
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    const double value = NumberAtStart(index.Value("M" + number));
-    memories.Add(std::isfinite(value) ? value : 0, index.Value("N" + number), digits);
+    const double value = RestoredMemoryValue(index.Value("V" + number), index.Value("M" + number));
+    memories.Add(value, index.Value("N" + number), digits);
   }
   memories.SetMemoryCount(count);
 }
@@ -117,7 +119,8 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   const RunResult result = calculator_.Run(calc, *state);
 
   UseDigits(digits, result.calculationDigits);
-  const std::string smem = MemoryLines(*state, requestDigits);
+  std::string vmem;
+  const std::string smem = MemoryLines(*state, requestDigits, vmem);
 
   // The texts a visitor sent are escaped; the markup the program writes is kept.
   std::string answer = WithSeparator("scalc=" + EscapedHtml(calc));
@@ -132,21 +135,24 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   answer += WithSeparator("nsig=" + std::to_string(digits.Digits()));
   answer += WithSeparator("nmem=" + std::to_string(state->memories.MemoryCount()));
   answer += WithSeparator("smem=" + smem);
+  answer += WithSeparator("vmem=" + vmem);
   answer += kListSeparator;
   return answer;
 }
 
 // Newest first; only the newest memory shows the calculation's digit count, the older ones the
-// request's.
-std::string CalculationAnswers::MemoryLines(CalculatorState& state, int requestDigits) {
+// request's. vmem receives each memory's full value beside its shown text, in the same order.
+std::string CalculationAnswers::MemoryLines(CalculatorState& state, int requestDigits,
+                                            std::string& vmem) {
   const Memories& memories = state.memories;
   SignificantDigits& digits = state.digits;
   std::string smem;
   for (int i = memories.MemoryCount(); i >= 1; --i) {
     const std::string number = std::to_string(i);
+    const std::string shown = digits.FormatSignificant(memories.Value(i));
     smem += FillTemplate(
-        digits.FormatSignificant(memories.Value(i)),
-        "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
+        shown, "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
+    vmem += FullValueLine(i, memories.Value(i), shown) + std::string(kCrLf);
     const std::string& formula = memories.Formula(i);
     smem += FillTemplate(formula.empty() ? std::string(" ") : formula,
                          " <input type='text' name='N" + number + "' value='%%' size=25><br>");

@@ -27,7 +27,7 @@ class CalculationAnswers {
   std::string AnswerFields(const std::string& fields);
 
  private:
-  std::string MemoryLines(CalculatorState& state, int requestDigits);
+  std::string MemoryLines(CalculatorState& state, int requestDigits, std::string& vmem);
 
   Calculator& calculator_;
   std::string answerTemplate_;

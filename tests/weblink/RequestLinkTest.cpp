@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,85 @@ TEST_F(RequestLinkTest, DigitCountsDefaultToSixAlsoForANegativeOne) {
     EXPECT_THAT(Calculate(std::string("CALC=2/3") + nsig), HasSubstr("value=\"0.666667\"")) << nsig;
   }
   EXPECT_THAT(Calculate("CALC=2/3&nsig=0"), HasSubstr("value=\"0.666666666666667\""));
+}
+
+// What a browser sends back from an answer page: every input of it as name=value, its value
+// percent-escaped, then the next calculation.
+std::string FormOf(const std::string& page, const std::string& calc) {
+  static const std::regex input(
+      R"re(<input type="(?:text|hidden)" name="([^"]+)" value="([^"]*)")re");
+  std::string query = "CALC=" + calc;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), input);
+       it != std::sregex_iterator(); ++it) {
+    query += "&" + (*it)[1].str() + "=";
+    for (const char c : (*it)[2].str()) {
+      static const char* const kHex = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      if (std::isalnum(byte) || c == '.' || c == '-') {
+        query += c;
+      } else {
+        query += {'%', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+  }
+  return query;
+}
+
+class RequestLinkFullValuesTest : public RequestLinkTest {
+ protected:
+  RequestLinkFullValuesTest() {
+    fixture.directory.Write(
+        "torvane.ht_",
+        "<input type=\"hidden\" name=\"nsig\" value=\"%%nsig%%\">\r\n"
+        "<input type=\"hidden\" name=\"NM\" value=\"%%nmem%%\">\r\n%%smem%%%%vmem%%");
+  }
+};
+
+// Newest first, each with the text its M field shows: the newest at the calculation's digits.
+TEST_F(RequestLinkFullValuesTest, EachMemoryCarriesItsFullValueBesideItsShownText) {
+  EXPECT_THAT(
+      Calculate("CALC=2/3%233&nsig=2&NM=1&M1=0.125"),
+      HasSubstr("name=\"M2\" value=\"0.667\" size=20><input type=\"text\" name=\"N2\" "
+                "value=\"2/3\" size=25><br>\r\n"
+                "M1: <input type=\"text\" name=\"M1\" value=\"0.13\" size=20>"
+                "<input type=\"text\" name=\"N1\" value=\"\" size=25><br>\r\n"
+                "<input type=\"hidden\" name=\"V2\" value=\"0.66666666666666663|0.667\">\r\n"
+                "<input type=\"hidden\" name=\"V1\" value=\"0.125|0.13\">\r\n"));
+}
+
+struct RoundTripCase {
+  const char* what;
+  const char* first;  // the first request
+  const char* next;   // the next calculation, sent from the first answer page
+  std::map<std::string, std::string> edits;  // fields the visitor changed on that page
+  const char* memory;                        // the next result's memory
+  const char* result;                        // and its value box
+};
+
+const RoundTripCase kRoundTrips[] = {
+    {"a memory keeps its digits", "CALC=2/3%233", "M1*3%230", {}, "M2", "2"},
+    {"a rounded memory at more digits",
+     "CALC=M1*1&nsig=2&NM=1&M1=249.677&N1=x",
+     "M1*1",
+     {{"nsig", "6"}},
+     "M3",
+     "249.677"},
+    {"a memory edited by hand", "CALC=2/3%233", "M1*3%230", {{"M1", "0.5"}}, "M2", "1.5"},
+    {"a page without the full values", "CALC=2/3%233", "M1*3%230", {{"V1", ""}}, "M2", "2.001"},
+};
+
+TEST_F(RequestLinkFullValuesTest, ThePagesFullValuesComeBackUnlessTheShownTextChanged) {
+  for (const RoundTripCase& c : kRoundTrips) {
+    std::string page = Calculate(c.first);
+    for (const auto& [name, value] : c.edits) {
+      const std::regex field("name=\"" + name + "\" value=\"[^\"]*\"");
+      page = std::regex_replace(page, field, "name=\"" + name + "\" value=\"" + value + "\"");
+    }
+    const std::string next = Calculate(FormOf(page, c.next));
+    EXPECT_THAT(next, HasSubstr("name=\"" + std::string(c.memory) + "\" value=\"" +
+                                std::string(c.result) + "\""))
+        << c.what;
+  }
 }
 
 TEST_F(RequestLinkTest, ARequestWithNeitherCalcNorModifyNamesAFileThatIsNotThere) {
