@@ -95,6 +95,9 @@ void SimplexWindow::SettleUnattended() {
 
 void SimplexWindow::cmd_ok_Click() {
   Button& ok = view_.cmd_ok();
+  // Hidden while the batch runs, the button loses the focus to the next one, Cancel: it takes
+  // it back afterwards, or the next Enter would throw the result away.
+  const bool okHadFocus = view_.FocusedControl() == &ok;
   if (state_ == OkState::Go) {
     SetState(OkState::Stop);
     ok.SetVisible(false);
@@ -111,7 +114,10 @@ void SimplexWindow::cmd_ok_Click() {
   ok.SetVisible(true);
   if (!Unattended()) {
     const Control* focused = view_.FocusedControl();
-    if (focused == nullptr || !focused->IsCommandButton()) ok.SetFocus();
+    const bool onSaveAtTheEnd = lastBatchConverged_ && focused == &view_.cmd_save();
+    if (focused == nullptr || !focused->IsCommandButton() || (okHadFocus && !onSaveAtTheEnd)) {
+      ok.SetFocus();
+    }
   }
 }
 
@@ -123,6 +129,7 @@ void SimplexWindow::ShowProgress(double x, double error, double step) {
 
 void SimplexWindow::RunSimplexBatch() {
   batchFailed_ = false;
+  lastBatchConverged_ = false;
   if (search_.StartsAfresh()) {
     search_.SetStart(NumberAtStart(view_.entry_x0().Text()),
                      NumberAtStart(view_.entry_xinit().Text()));
@@ -136,6 +143,7 @@ void SimplexWindow::RunSimplexBatch() {
     FailBatch(*outcome.failure);
     return;
   }
+  lastBatchConverged_ = outcome.converged;
   if (outcome.converged && !Unattended()) view_.cmd_save().SetFocus();
 }
 

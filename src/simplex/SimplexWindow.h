@@ -88,6 +88,7 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
   OkState state_ = OkState::Go;
   std::optional<HeldFailure> heldFailure_;
   bool batchFailed_ = false;
+  bool lastBatchConverged_ = false;
   bool saved_ = false;
   bool closed_ = false;
 };

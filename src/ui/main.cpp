@@ -11,7 +11,6 @@
 
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
-#include "app/LinkService.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
 #include "forms/TraceFileSink.h"
@@ -24,6 +23,7 @@
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
+#include "ui/WindowLink.h"
 
 namespace {
 
@@ -58,22 +58,6 @@ bool CanShowWindows() {
   return false;
 }
 
-// The request link, as the headless program serves it; the window works on without it.
-std::unique_ptr<torvane::LinkService> ServeLink(torvane::Session& session,
-                                                torvane::EventLoop& loop) {
-  session.contributions.UseWorkerThread(loop);  // password hashing off the state thread
-  torvane::LinkServiceOptions options;
-  options.contributions = &session.contributions;
-  options.writeReferencePages = [&session] { session.pages.WriteMissingPages(); };
-  auto service = std::make_unique<torvane::LinkService>(session, loop, std::move(options));
-  if (!service->Start()) {
-    std::fprintf(stderr, "torvane-desktop: the request link cannot listen on %s:%d\n",
-                 service->Address().c_str(), service->ConfiguredPort());
-    return nullptr;
-  }
-  return service;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,12 +83,14 @@ int main(int argc, char** argv) {
   const auto trace = OpenTrace(session);
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
-  torvane::CompositionWindows compositions(session.formulas, platform, &window.Window());
+  torvane::CompositionWindows compositions(session.formulas, platform, &window.Window(),
+                                           &window.lblClip());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
 
   session.Form_Load(argumentText);
-  const auto link = ServeLink(session, loop);
+  const auto link = torvane::ServeLinkFromWindow(session, loop);
+  window.SetUserGuide(session.files.programDirectory + "/TORVANE.TXT");
   torvane::ReportFirstPaintIfAsked(window.Window());
   window.Window().show();
   window.entryline().SetFocus();

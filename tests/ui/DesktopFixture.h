@@ -49,8 +49,8 @@ class DesktopFixture {
                                         QtSimplexWindow::Factory(scale, modals, &window.Window()),
                                         QtEditorWindow::Factory(scale, modals, &window.Window()));
     window.SetController(&session->controller);
-    compositions =
-        std::make_unique<CompositionWindows>(session->formulas, platform, &window.Window());
+    compositions = std::make_unique<CompositionWindows>(session->formulas, platform,
+                                                        &window.Window(), &window.lblClip());
     window.SetCompositionHandler(
         [this](const std::string& formula) { compositions->Open(formula); });
     session->Form_Load("");

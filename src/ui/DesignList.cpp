@@ -1,0 +1,51 @@
+#include "ui/DesignList.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
+namespace torvane {
+
+DesignList::DesignList(QWidget* parent) : QListWidget(parent) {
+  setUniformItemSizes(true);
+}
+
+int DesignList::RowHeight() const {
+  if (count() > 0) return std::max(1, sizeHintForRow(0));
+  QStyleOptionViewItem option;
+  option.initFrom(this);
+  option.font = font();
+  option.fontMetrics = fontMetrics();
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Mg");
+  return std::max(
+      1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+}
+
+void DesignList::SetTopMargin(int top) {
+  top_ = top;
+  UpdateMargins();
+}
+
+void DesignList::UpdateMargins() {
+  const int room = std::max(0, contentsRect().height() - top_);
+  const int row = RowHeight();
+  const int spare = room >= row ? room % row : 0;
+  setViewportMargins(0, top_, 0, spare);
+}
+
+void DesignList::resizeEvent(QResizeEvent* event) {
+  UpdateMargins();
+  QListWidget::resizeEvent(event);
+}
+
+void DesignList::changeEvent(QEvent* event) {
+  QListWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    UpdateMargins();
+  }
+}
+
+}  // namespace torvane
