@@ -129,6 +129,8 @@ CompositionWindow* CompositionWindows::Open(std::string_view formula) {
   };
   auto* window = new CompositionWindow(formula, composition, copy, parent_);
   window->show();
+  window->raise();
+  window->activateWindow();  // asked for, it takes the keyboard
   return window;
 }
 

@@ -84,6 +84,7 @@ QtMainWindow::QtMainWindow(const DesignScale& scale) : window_(std::make_unique<
   // The design size below the menu bar, inside the screen's available area.
   window_->resize(form_->sizeHint() + QSize(0, window_->menuBar()->sizeHint().height()));
   FitOnScreen(*window_, QPoint(scale.Px(layout::kLeft), scale.Px(layout::kTop)));
+  FitOnScreenWhenShown(*window_);
   entryline_->SetFocus();  // first in the tab order
 }
 

@@ -16,4 +16,8 @@ QRect FitInside(const QRect& wanted, const QRect& available);
 // available area of its screen, wanted at place (the frame's top left corner) with its size.
 void FitOnScreen(QWidget& window, QPoint place);
 
+// Fits the window again once it is shown and its frame is known (the window system adds it
+// after the window was placed), if the frame then reaches off the available area.
+void FitOnScreenWhenShown(QWidget& window);
+
 }  // namespace torvane

@@ -49,6 +49,7 @@ class DesktopFixture {
                                         QtSimplexWindow::Factory(scale, modals, &window.Window()),
                                         QtEditorWindow::Factory(scale, modals, &window.Window()));
     window.SetController(&session->controller);
+    window.SetUserGuide(directory.File("TORVANE.TXT"));  // as the program finds it
     compositions = std::make_unique<CompositionWindows>(session->formulas, platform,
                                                         &window.Window(), &window.lblClip());
     window.SetCompositionHandler(

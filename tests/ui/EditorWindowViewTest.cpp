@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "DesktopFixture.h"
 #include "QtLayoutCheck.h"
 #include "forms/EditorWindowLayout.h"
@@ -486,6 +490,46 @@ TEST_F(EditorWindowViewTest_Keys, TheColumnsStandBelowTheirFieldsAndEveryRowShow
     }
     editor.ChooseFromFile('C');
   });
+}
+
+TEST_F(EditorWindowViewTest_Keys, AfterSaveAShortNoticeNamesTheFolderOfTheRewrittenPages) {
+  for (const char* page : {"torvane.ht_", "torvanes.ht_", "torvane1.ht_"}) {
+    std::ifstream file(std::string(TORVANE_SOURCE_DIR) + "/data/" + page, std::ios::binary);
+    desktop.directory.Write(page, std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool save : {true, false}) {
+    QString notice;
+    QSize noticeSize;
+    std::optional<UnexpectedQuestions> afterCancel;
+    if (!save) afterCancel.emplace(desktop.window.Window());
+    Edit([&](const OpenEditor& editor) {
+      editor.Click("Command1(3)");
+      Type(save ? "KB" : "KC");
+      Press(Qt::Key_Return);
+      Type("1.38E-23");
+      Press(Qt::Key_Return);  // stored in the working copy
+      if (save) {
+        WhenModalOpens([&](QWidget& modal) {
+          notice = static_cast<QMessageBox&>(modal).text();
+          noticeSize = modal.size();
+          static_cast<QMessageBox&>(modal).accept();
+        });
+      }
+      editor.ChooseFromFile(save ? 'S' : 'C');
+    });
+    QApplication::processEvents();
+    if (save) {
+      EXPECT_TRUE(notice.contains(QString::fromStdString(desktop.directory.Path())))
+          << notice.toStdString();
+      EXPECT_LT(notice.size(), 300) << "a notice, not the index page";
+      EXPECT_FALSE(notice.contains("<")) << notice.toStdString();
+      EXPECT_LE(noticeSize.height(), screen.height());
+      EXPECT_FALSE(desktop.directory.Read("torvane1.htm").empty()) << "the pages were written";
+    } else {
+      EXPECT_TRUE(afterCancel->asked.isEmpty()) << afterCancel->asked.join('|').toStdString();
+    }
+  }
 }
 
 TEST_F(EditorWindowViewTest_Keys, ScreenReadersHearWhatEachControlIsFor) {
