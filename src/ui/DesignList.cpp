@@ -10,6 +10,9 @@ namespace torvane {
 
 DesignList::DesignList(QWidget* parent) : QListWidget(parent) {
   setUniformItemSizes(true);
+  // The spare pixels below the last row look like the rest of the list.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
 }
 
 int DesignList::RowHeight() const {

@@ -160,8 +160,9 @@ HelpWindow::HelpWindow(const QString& guidePath, QWidget* parent)
   layout->addWidget(pages_, 1);
   layout->addLayout(buttons);
 
+  // Wide enough for the guide's lines of up to 78 characters.
   const QFontMetrics metrics(guide_->font());
-  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.height() * 34);
+  resize(metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) + 80, metrics.height() * 34);
   search_->setFocus();
 }
 
@@ -194,7 +195,7 @@ void HelpWindow::Find(bool backwards) {
     return;
   }
   guide_->setTextCursor(found);
-  guide_->ensureCursorVisible();
+  guide_->centerCursor();  // the place with the lines around it
   state_->setText(SearchState());
 }
 
