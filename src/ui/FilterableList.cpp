@@ -7,7 +7,6 @@ namespace torvane {
 FilterableList::FilterableList(QWidget* parent) : DesignList(parent), filter_(new QLineEdit(this)) {
   filter_->setObjectName(QStringLiteral("lstKeyFilter"));
   filter_->setPlaceholderText(QStringLiteral("Filter"));
-  filter_->setClearButtonEnabled(true);
   filter_->setAccessibleName(QStringLiteral("Filter the entries"));
   filter_->setAccessibleDescription(
       QStringLiteral("Shows only the entries that hold what is typed; Down goes to the list, "
