@@ -17,6 +17,7 @@
 
 #include "DesktopFixture.h"
 #include "QtLayoutCheck.h"
+#include "UserInput.h"
 #include "forms/EditorWindowLayout.h"
 #include "support/EditorDatabase.h"
 #include "support/LayoutCheck.h"
@@ -25,6 +26,9 @@ namespace torvane {
 namespace {
 
 using testing_support::DesktopFixture;
+using testing_support::FirstInkAfter;
+using testing_support::Press;
+using testing_support::Type;
 using testing_support::WhenModalOpens;
 
 // The Modify Database window's controls as the user sees them while it is open.
@@ -104,32 +108,10 @@ class UnexpectedQuestions {
   QTimer timer_;
 };
 
-// A key as the user presses it: to whichever widget has the focus.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focused = QApplication::focusWidget();
-  ASSERT_NE(focused, nullptr);
-  QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
-}
-void Type(const QString& text) {
-  QWidget* focused = QApplication::focusWidget();
-  ASSERT_NE(focused, nullptr);
-  QTest::keyClicks(focused, text);
-}
-
 // The widget that has the focus, by design name.
 QString Focused() {
   QWidget* focused = QApplication::focusWidget();
   return focused != nullptr ? focused->objectName() : QStringLiteral("(none)");
-}
-
-// The leftmost column of ink in a row band of the image at or after x, -1 when there is none.
-int FirstInkAfter(const QImage& image, int x, int top, int bottom, QRgb background) {
-  for (int column = std::max(0, x); column < image.width(); ++column) {
-    for (int row = top; row <= bottom; ++row) {
-      if (image.pixel(column, row) != background) return column;
-    }
-  }
-  return -1;
 }
 
 // Answers the next question with Yes or No and records its text.

@@ -16,10 +16,13 @@
 #include <iterator>
 
 #include "DesktopFixture.h"
+#include "UserInput.h"
 #include "support/ShippedDatabase.h"
 
 namespace torvane {
 namespace {
+
+using testing_support::Press;
 
 std::string UserGuide() {
   std::ifstream file(std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.TXT", std::ios::binary);
@@ -41,9 +44,6 @@ class HelpWindowTest : public ::testing::Test {
   bool HelpActive() {
     return QTest::qWaitFor(
         [this] { return Help() != nullptr && QApplication::activeWindow() == Help(); });
-  }
-  static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
   }
 
   testing_support::DesktopFixture desktop;

@@ -15,6 +15,7 @@
 
 #include "DesktopFixture.h"
 #include "QtLayoutCheck.h"
+#include "UserInput.h"
 #include "config/Version.h"
 #include "forms/KeyCodes.h"
 #include "forms/MainWindowLayout.h"
@@ -25,6 +26,9 @@ namespace torvane {
 namespace {
 
 using testing_support::DesktopFixture;
+using testing_support::FirstInkAfter;
+using testing_support::Press;
+using testing_support::Type;
 using testing_support::WhenModalOpens;
 
 class MainWindowView : public ::testing::Test {
@@ -73,18 +77,6 @@ class MainWindowView : public ::testing::Test {
   }
 
   std::string EntryText() { return desktop.window.entryline().Text(); }
-
-  // A key as the user presses it: to whichever widget has the focus.
-  static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
-  }
-  static void Type(const QString& text) {
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    QTest::keyClicks(focused, text);
-  }
 
   // The lines of lstKey the filter shows.
   QStringList ShownEntries() {
@@ -342,16 +334,6 @@ TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineTheSideListAndT
   EXPECT_GE(view.Form().width(), desktop.scale.Px(main_window::kWidth)) << "never below design";
   EXPECT_GE(view.Form().height(), desktop.scale.Px(main_window::kHeight))
       << "a window smaller than the design scrolls";
-}
-
-// The leftmost column of ink in a row band of the image at or after x.
-int FirstInkAfter(const QImage& image, int x, int top, int bottom, QRgb background) {
-  for (int column = x; column < image.width(); ++column) {
-    for (int row = top; row < bottom; ++row) {
-      if (image.pixel(column, row) != background) return column;
-    }
-  }
-  return -1;
 }
 
 TEST_F(MainWindowView, ADoubleClickOnAListEntryUsesItOnce) {

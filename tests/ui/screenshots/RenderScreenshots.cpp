@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 #include <fstream>
@@ -25,9 +25,9 @@
 
 namespace {
 
+using torvane::HelpWindow;
 using torvane::testing_support::DesktopFixture;
 using torvane::testing_support::WhenModalOpens;
-using torvane::HelpWindow;
 
 std::string ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -59,8 +59,8 @@ bool RenderScaled(DesktopFixture& desktop, const QString& folder) {
   const QRect frame = window.frameGeometry();
   const QRect room = window.screen()->availableGeometry();
   std::printf("scale %.2f: window %d,%d %dx%d in %d,%d %dx%d\n", window.devicePixelRatioF(),
-              frame.x(), frame.y(), frame.width(), frame.height(), room.x(), room.y(),
-              room.width(), room.height());
+              frame.x(), frame.y(), frame.width(), frame.height(), room.x(), room.y(), room.width(),
+              room.height());
   const bool inside = room.contains(frame);
   if (!inside) std::fputs("the window reaches off the screen\n", stderr);
   return Save(window.grab(), folder, "main-window-scale2.png") && inside;
