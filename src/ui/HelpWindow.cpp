@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -162,7 +164,12 @@ HelpWindow::HelpWindow(const QString& guidePath, QWidget* parent)
 
   // Wide enough for the guide's lines of up to 78 characters.
   const QFontMetrics metrics(guide_->font());
-  resize(metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) + 80, metrics.height() * 34);
+  QSize size(metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) + 80, metrics.height() * 34);
+  if (const QScreen* screen =
+          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * 0.9);  // never beyond the screen
+  }
+  resize(size);
   search_->setFocus();
 }
 

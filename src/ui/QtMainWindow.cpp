@@ -257,7 +257,7 @@ void QtMainWindow::ConnectControls() {
   memories_->SetHandlers({[this] { Notify(&MainWindowController::memories_Click); },
                           [this] { Notify(&MainWindowController::memories_DblClick); },
                           {}});
-  // A double click is a click that comes twice: the entry is used once.
+  // A double click begins with a click, which uses the entry: the double click adds nothing.
   lstKey_->SetHandlers({[this] { Notify(&MainWindowController::lstKey_Click); }, {}, {}});
 
   auto onChosen = [this](std::string_view name, void (MainWindowController::*handler)()) {
