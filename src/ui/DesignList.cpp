@@ -1,6 +1,8 @@
 #include "ui/DesignList.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QStyleOptionViewItem>
 
@@ -42,6 +44,19 @@ void DesignList::UpdateMargins() {
 void DesignList::resizeEvent(QResizeEvent* event) {
   UpdateMargins();
   QListWidget::resizeEvent(event);
+}
+
+void DesignList::focusInEvent(QFocusEvent* event) {
+  // The keyboard goes on from the chosen line.
+  const QModelIndexList chosen = selectionModel()->selectedIndexes();
+  if (!chosen.isEmpty())
+    selectionModel()->setCurrentIndex(chosen.front(), QItemSelectionModel::NoUpdate);
+  QListWidget::focusInEvent(event);
+}
+
+void DesignList::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void DesignList::changeEvent(QEvent* event) {

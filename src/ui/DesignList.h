@@ -1,7 +1,9 @@
 #pragma once
 // The list box of the designs: it shows whole rows only, as the list boxes the windows were
 // drawn with did. Its frame keeps its design size; the few pixels below the last whole row
-// stay empty instead of showing the top of the next one.
+// stay empty instead of showing the top of the next one. Screen readers see the focus on its
+// current line only while the list has the focus: without it the list has no current line,
+// only the chosen (selected) one.
 
 #include <QListWidget>
 
@@ -18,6 +20,8 @@ class DesignList : public QListWidget {
   void SetTopMargin(int top);
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void UpdateMargins();

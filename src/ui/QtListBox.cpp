@@ -50,31 +50,27 @@ bool IsMoveKey(const QKeyEvent& key) {
 
 }  // namespace
 
-// The list's keys and focus, and its viewport's size, as they reach the list.
+// The list's keys and font, and its viewport's size, as they reach the list. It only compares
+// the object watched with the two it knows: it also sees the events of a list being destroyed.
 class ListEvents : public QObject {
  public:
-  explicit ListEvents(QtListBox& box) : QObject(box.widget()), box_(box) {}
+  explicit ListEvents(QtListBox& box)
+      : QObject(box.widget()),
+        box_(box),
+        list_(box.widget()),
+        viewport_(box.widget()->viewport()) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == box_.widget()->viewport()) {
+    if (watched == viewport_) {
       if (event->type() == QEvent::Resize) box_.UpdateColumns();
       return false;
     }
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        return forwarding_ ? false : Key(*static_cast<QKeyEvent*>(event));
-      case QEvent::FocusOut:
-        box_.FocusLeft();
-        return false;
-      case QEvent::FocusIn:
-        box_.FocusCame();
-        return false;
-      case QEvent::FontChange:
-        box_.MeasureAll();
-        return false;
-      default:
-        return false;
+    if (watched != list_) return false;
+    if (event->type() == QEvent::KeyPress) {
+      return forwarding_ ? false : Key(*static_cast<QKeyEvent*>(event));
     }
+    if (event->type() == QEvent::FontChange) box_.MeasureAll();
+    return false;
   }
 
  private:
@@ -109,6 +105,8 @@ class ListEvents : public QObject {
   }
 
   QtListBox& box_;
+  const QObject* list_;
+  const QObject* viewport_;
   bool forwarding_ = false;
 };
 
@@ -272,18 +270,10 @@ void QtListBox::SetListIndex(int index) {
     return;
   }
   widget_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-  if (!widget_->hasFocus()) FocusLeft();
-}
-
-void QtListBox::FocusLeft() {
-  widget_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-}
-
-void QtListBox::FocusCame() {
-  const int row = ListIndex();
-  if (row < 0) return;
-  widget_->selectionModel()->setCurrentIndex(widget_->model()->index(row, 0),
-                                             QItemSelectionModel::NoUpdate);
+  // Without the focus the list has a chosen line, no current one (see DesignList).
+  if (!widget_->hasFocus()) {
+    widget_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
 }
 
 int QtListBox::TopIndex() const {

@@ -83,9 +83,6 @@ class QtListBox : public QtControl<ListBox, QListWidget> {
   void Measure(const QString& line);
   void MeasureAll();
   void UpdateColumns();
-  // Screen readers see the focus on the current line only while the list has it.
-  void FocusLeft();
-  void FocusCame();
 
   bool sorted_;
   TabStopDelegate* delegate_;  // owned by the list widget

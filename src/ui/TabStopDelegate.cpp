@@ -19,11 +19,16 @@ constexpr int kDefaultStopDistance = 32;
 // Stops beyond the last given one keep the distance of the last two.
 constexpr int kFollowingStops = 16;
 
-// The text rectangle of an item as the style lays it out.
+// The text rectangle of an item as the style lays it out, as far as the list shows it (a line
+// wider than the list is as wide as its text).
 QRectF TextRectOf(const QStyleOptionViewItem& item) {
   const QWidget* widget = item.widget;
   QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-  return QRectF(style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget));
+  QRectF rect(style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget));
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+    rect.setRight(std::min(rect.right(), qreal(view->viewport()->width() - 2)));
+  }
+  return rect;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "DesktopFixture.h"
 #include "QtLayoutCheck.h"
@@ -355,8 +356,18 @@ TEST_F(MainWindowView, ADoubleClickOnAListEntryUsesItOnce) {
 TEST_F(MainWindowView, TheConstantsShowTheirValuesAndTheFilterNarrowsTheList) {
   ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
   QtListBox& list = desktop.window.lstKey();
-  EXPECT_GE(RowOf(list, "NA\t6.02214076E23\tAvogadro constant, mol^-1"), 0)
-      << "name, value and description in columns";
+  const int avogadro = RowOf(list, "NA\t6.02214076E23\tAvogadro constant, mol^-1");
+  ASSERT_GE(avogadro, 0) << "name, value and description in columns";
+  // The narrow list cuts the line short; its tooltip shows it whole.
+  QListWidget* widget = list.widget();
+  widget->scrollToItem(widget->item(avogadro));
+  QApplication::processEvents();
+  const QPoint on = widget->visualItemRect(widget->item(avogadro)).center();
+  QHelpEvent tip(QEvent::ToolTip, QPoint(10, on.y()),
+                 widget->viewport()->mapToGlobal(QPoint(10, on.y())));
+  QApplication::sendEvent(widget->viewport(), &tip);
+  EXPECT_TRUE(QToolTip::text().contains("Avogadro constant, mol^-1"))
+      << QToolTip::text().toStdString();
   auto* filter = Window().findChild<QLineEdit*>(QStringLiteral("lstKeyFilter"));
   ASSERT_NE(filter, nullptr);
   EXPECT_TRUE(filter->isVisible()) << "above the list, with it";
