@@ -1,16 +1,23 @@
 #pragma once
 // The About box of the main window.
 
+#include <string>
 #include <string_view>
 
 namespace torvane {
 
-inline constexpr std::string_view kAboutText =
-    "Nerrith, the chemistry calculator of the Torvane project, may be freely distributed; "
-    "its web version is served by the program itself (torvane DDE, then "
-    "http://127.0.0.1:8642/ in a browser). Constant values and examples are stored in "
-    "TORVANE.INI; feel free to add more! Calculation results are stored in the clipboard; see "
-    "TORVANE.TXT for more information. Comments and suggestions are welcome on the Torvane "
-    "project's issue tracker. Enjoy!";
+// webAddress: where this program serves its web version now, "" when it serves none.
+inline std::string AboutText(std::string_view webAddress) {
+  const std::string served = webAddress.empty()
+                                 ? "(torvane DDE, then its Link Port on this computer in a browser)"
+                                 : "(now at " + std::string(webAddress) + " in a browser)";
+  return "Nerrith, the chemistry calculator of the Torvane project, may be freely distributed; "
+         "its web version is served by the program itself " +
+         served +
+         ". Constant values and examples are stored in TORVANE.INI; feel free to add more! "
+         "Calculation results are stored in the clipboard; see TORVANE.TXT for more "
+         "information. Comments and suggestions are welcome on the Torvane project's issue "
+         "tracker. Enjoy!";
+}
 
 }  // namespace torvane

@@ -25,6 +25,10 @@ namespace {
 // The template of the calculation answers: present only where the web version is installed.
 constexpr std::string_view kAnswerTemplate = "/torvane.ht_";
 
+std::string PagesRewrittenNotice(const std::string& folder) {
+  return "The web pages of the database in " + folder + " have been written anew.";
+}
+
 bool CanOpenForReading(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
@@ -183,8 +187,11 @@ void MainWindowController::ShowList() {
   const SubcategoryList entries = p_.lists.ReadSubcategoryList();
   list.Clear();
   list.SetTag(entries.tag);
-  for (const std::string& item : entries.items)
-    list.AddItem(item);
+  // Constants show their values beside their names; an example's line is shown when it runs.
+  const bool withValues = p_.lists.ListCategory() != "Examples";
+  for (std::size_t i = 0; i < entries.items.size(); ++i) {
+    list.AddItem(withValues ? DataLists::LineWithValue(entries.entries[i]) : entries.items[i]);
+  }
   list.SetVisible(true);
   p_.platform.SetBusyCursor(false);
 }
@@ -222,12 +229,18 @@ void MainWindowController::ResetSession() {
 void MainWindowController::mnuModify_Click() {
   p_.window.lstKey().SetVisible(false);
   p_.ini.SetDatabaseChanged(false);
-  p_.editor.Open();  // each of the editor's actions is an operation of its own
+  const bool saved = p_.editor.Open();  // each of the editor's actions is an operation of its own
   if (!p_.ini.DatabaseChanged()) return;
   const IniOperation operation(p_.store);
   FillLists();
   if (writePages_ && CanOpenForReading(p_.files.programDirectory + std::string(kAnswerTemplate))) {
     writePages_();
+    // A short notice where the pages are, not the index page's HTML; nothing after Cancel,
+    // which left the database and so the pages as they were.
+    if (saved) {
+      p_.platform.ShowMessage(PagesRewrittenNotice(p_.files.programDirectory),
+                              MessageIcon::Information, kProgramTitle);
+    }
   }
 }
 
@@ -261,7 +274,7 @@ void MainWindowController::optRadicals_Click() {
 }
 
 void MainWindowController::mnuAbout_Click() {
-  p_.platform.ShowMessage(kAboutText, MessageIcon::None, kProgramTitle);
+  p_.platform.ShowMessage(AboutText(webAddress_), MessageIcon::None, kProgramTitle);
 }
 
 }  // namespace torvane

@@ -48,6 +48,8 @@ class MainWindowController {
   // Rebuilds the HTML reference pages after the database editor changed the database (none set:
   // no pages are written).
   void SetReferencePagesWriter(std::function<void()> write) { writePages_ = std::move(write); }
+  // Where the running program serves its web version, for the About box ("" when it does not).
+  void SetWebAddress(std::string address) { webAddress_ = std::move(address); }
 
   // Entry line and Calculate button: calculates the entry line and shows what it produced.
   void Calculate_Click();
@@ -104,6 +106,7 @@ class MainWindowController {
   RunResult lastResult_;
   std::function<void()> exit_;
   std::function<void()> writePages_;
+  std::string webAddress_;
   int constantsMenuCount_ = 0, examplesMenuCount_ = 0, contributedMenuCount_ = 0;
 };
 

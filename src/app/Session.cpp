@@ -47,7 +47,14 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
   state.memories.SetObserver(&memoryList);
   contributions.SetFillLists([this] { controller.FillLists(); });
   contributions.SetListsChanging([this] { window.lstKey().SetVisible(false); });
-  controller.SetReferencePagesWriter([this] { pages.WriteReferencePages(); });
+  // After the editor the window names the folder of the pages itself: the index page's HTML is
+  // no message for a person.
+  controller.SetReferencePagesWriter([this] {
+    const bool quiet = flags.QuietMode;
+    flags.QuietMode = true;
+    pages.WriteReferencePages();
+    flags.QuietMode = quiet;
+  });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
   ini.SetWriteObserver(
       [this] { state.memories.SetMemorySearchStart(state.memories.MemoryCount()); });
@@ -95,6 +102,9 @@ bool Session::Form_Load(std::string_view argumentText) {
   }
   IniFileStore::RemoveStaleTemporaries(written);
   LoadConfiguration();
+  // The check marks show the options from the start, not only once the menu has been opened:
+  // screen readers read them before.
+  controller.mnuOptions_Click();
   // Without its database the calculator still does arithmetic; say once what is missing.
   const std::string problem = DatabaseProblem();
   if (!problem.empty()) platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);

@@ -162,7 +162,7 @@ void DatabaseEditor::txtINFO_KeyPress(int index, int& keyAscii) {
   txtINFO_LostFocus(index);
 }
 
-void DatabaseEditor::txtINFO_LostFocus(int /*index*/) {
+void DatabaseEditor::txtINFO_LostFocus(int index) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const ListBox& list = view_.lstINFO();
   const int edited = editedLine_ < list.ListCount() ? editedLine_ : 0;
@@ -177,7 +177,7 @@ void DatabaseEditor::txtINFO_LostFocus(int /*index*/) {
   bool oldKeyGone = false;
   if (!StoreInFile(old, now, renamed && replaces, oldKeyGone)) return;
   const bool oldLineGoes = edited != 0 && replaces && (!renamed || oldKeyGone);
-  ListStoredEntry(now, oldLineGoes ? edited : 0);
+  ListStoredEntry(now, oldLineGoes ? edited : 0, index);
 }
 
 bool DatabaseEditor::StoreInFile(const EntryFields& old, const EntryFields& now, bool rename,
@@ -194,7 +194,7 @@ bool DatabaseEditor::StoreInFile(const EntryFields& old, const EntryFields& now,
   return true;
 }
 
-void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine) {
+void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine, int leftField) {
   ListBox& list = view_.lstINFO();
   if (replacedLine != 0) list.RemoveItem(replacedLine);
   // A line of the same key shows a value the file no longer holds.
@@ -209,6 +209,12 @@ void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine) {
     }
   }
   lstINFO_Click();
+  // Tab from the value to the description stores the entry on the way: the description is
+  // typed where the user went, not in front of the abbreviation.
+  const Control* focused = view_.FocusedControl();
+  for (int field = 0; field < 3; ++field) {
+    if (field != leftField && focused == &view_.txtINFO(field)) return;
+  }
   view_.txtINFO(kAbbreviationField).SetFocus();
 }
 
@@ -239,6 +245,7 @@ void DatabaseEditor::Save() {
     Tell(text::MainFileNotReplaced(savedIniFile_, p_.ini.CurrentIniFile()));
     return;
   }
+  saved_ = true;
   Close();
 }
 
@@ -283,6 +290,14 @@ EntryFields DatabaseEditor::TrimmedFields() {
 }
 
 bool DatabaseEditor::CanStore(const EntryFields& fields) {
+  // A constant is named in angle brackets, which are read without their blanks: a name with a
+  // blank in it could never be found.
+  const std::string& abbreviation = fields[kAbbreviationField];
+  if (p_.lists.ListCategory() == "Constants" &&
+      abbreviation.find_first_of(" \t") != std::string::npos) {
+    Tell(text::BlankInConstantName(abbreviation));
+    return false;
+  }
   const std::string section = p_.lists.ListCategory() + "-" + p_.lists.ListSubcategory();
   const struct {
     std::string_view part;

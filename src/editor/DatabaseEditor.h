@@ -72,6 +72,8 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   // The list line whose entry is in the fields; 0 (the blank line) for a new entry.
   int EditedLine() const { return editedLine_; }
   bool Closed() const { return closed_; }
+  // Save copied the working copy over the main file.
+  bool Saved() const { return saved_; }
 
  private:
   bool Ask(const std::string& question);
@@ -86,9 +88,9 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   // Writes the entry's key; with rename the old key goes too (oldKeyGone says whether it went).
   // False when the entry could not be stored.
   bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename, bool& oldKeyGone);
-  // Lists the stored entry in place of replacedLine (0: none), chooses its line and puts the
-  // focus on the abbreviation.
-  void ListStoredEntry(const EntryFields& now, int replacedLine);
+  // Lists the stored entry in place of replacedLine (0: none) and chooses its line. The focus
+  // goes to the abbreviation unless the user has put it into another of the fields.
+  void ListStoredEntry(const EntryFields& now, int replacedLine, int leftField);
   // Removes the lines other than line 0 whose abbreviation names key (keys ignore letter case).
   void RemoveLinesOf(std::string_view key);
   void SelectBlankLine();
@@ -102,6 +104,7 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   int editedLine_ = 0;
   bool loaded_ = false;
   bool closed_ = false;
+  bool saved_ = false;
 };
 
 }  // namespace torvane

@@ -4,7 +4,7 @@
 
 namespace torvane {
 
-void DatabaseEditorOpener::Open() {
+bool DatabaseEditorOpener::Open() {
   std::unique_ptr<EditorWindowView> view =
       views_ ? views_() : std::make_unique<MemoryEditorWindow>();
   DatabaseEditor editor(parts_, *view);
@@ -14,6 +14,7 @@ void DatabaseEditorOpener::Open() {
     editor.Form_Unload();
   }
   view->SetEvents(nullptr);
+  return editor.Saved();
 }
 
 }  // namespace torvane

@@ -18,8 +18,9 @@ class DatabaseEditorOpener {
   DatabaseEditorOpener(const EditorParts& parts, ViewFactory views)
       : parts_(parts), views_(std::move(views)) {}
 
-  // Returns when the window has closed, at once when the main file could not be copied.
-  void Open();
+  // Returns when the window has closed, at once when the main file could not be copied; true
+  // when Save replaced the main file.
+  bool Open();
 
  private:
   EditorParts parts_;

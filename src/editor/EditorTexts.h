@@ -36,6 +36,12 @@ inline std::string EntryNotWritten(std::string_view workingCopy) {
   return "The entry could not be written to " + std::string(workingCopy) + ".";
 }
 
+inline std::string BlankInConstantName(std::string_view abbreviation) {
+  return "The abbreviation \"" + std::string(abbreviation) +
+         "\" holds a blank: a constant is written in angle brackets without blanks, so it could "
+         "never be found. The entry is not stored.";
+}
+
 // How a message names a character that cannot be stored.
 inline std::string CharacterName(char c) {
   switch (c) {

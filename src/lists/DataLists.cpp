@@ -31,20 +31,30 @@ SubcategoryList DataLists::ReadSubcategoryList() {
   list.tag = ini_.ReadIniValue(listCategory_, "", listSubcategory_);
   for (const std::string& key : KeysOf(keys)) {
     std::string description;
-    ini_.ReadIniValue(listCategory_, listSubcategory_, key, &description);
-    const std::string shown =
-        (!description.empty() && description != key) ? "  (" + description + ")" : "";
+    std::string value = ini_.ReadIniValue(listCategory_, listSubcategory_, key, &description);
+    if (description == key) description.clear();
+    const std::string shown = description.empty() ? "" : "  (" + description + ")";
     list.items.emplace_back(TrimBlanks(list.tag + " " + key + shown));
+    list.entries.push_back(
+        {std::string(TrimBlanks(list.tag + " " + key)), std::move(value), std::move(description)});
   }
   return list;
 }
 
 std::string DataLists::EntryNameOf(std::string_view item, std::string_view tag) {
-  std::string name(TrimBlanks(item.substr(std::min(tag.size(), item.size()))));
+  std::string_view rest = item.substr(std::min(tag.size(), item.size()));
+  rest = rest.substr(0, rest.find('\t'));
+  std::string name(TrimBlanks(rest));
   if (const auto description = name.find("  ("); description != std::string::npos) {
     name.resize(description);
   }
   return name;
+}
+
+std::string DataLists::LineWithValue(const SubcategoryEntry& entry) {
+  std::string line = entry.name + '\t' + entry.value;
+  if (!entry.description.empty()) line += '\t' + entry.description;
+  return line;
 }
 
 std::string DataLists::EntryValue(std::string_view name) {

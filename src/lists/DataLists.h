@@ -16,10 +16,17 @@ namespace torvane {
 
 class IniAccess;
 
+// One entry of a subcategory: its name with the prefix, its value and its description ("" when
+// it has none or it only repeats the name).
+struct SubcategoryEntry {
+  std::string name, value, description;
+};
+
 // The entries of one subcategory as the list shows them.
 struct SubcategoryList {
-  std::string tag;                 // the subcategory's prefix
-  std::vector<std::string> items;  // "prefix name  (description)", in file order
+  std::string tag;                        // the subcategory's prefix
+  std::vector<std::string> items;         // "prefix name  (description)", in file order
+  std::vector<SubcategoryEntry> entries;  // the same entries, item by item
 };
 
 class DataLists {
@@ -52,8 +59,12 @@ class DataLists {
 
   // The entries of ListCategory-ListSubcategory, read from the current INI file.
   SubcategoryList ReadSubcategoryList();
-  // The entry's name in a list item: without the tag and the description after two blanks.
+  // The entry's name in a list item: without the tag, and without what follows a Tab or the
+  // description after two blanks.
   static std::string EntryNameOf(std::string_view item, std::string_view tag);
+  // A constant's list line with its value: name, Tab, value, and Tab and description when it
+  // has one.
+  static std::string LineWithValue(const SubcategoryEntry& entry);
   // The value of an entry of the list's subcategory, read from its category's file.
   std::string EntryValue(std::string_view name);
 

@@ -46,6 +46,9 @@ void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view opt
 
 void SimplexWindow::cmd_ok_Click() {
   Button& ok = view_.cmd_ok();
+  // Hidden while the batch runs, the button loses the focus to the next one, Cancel: it takes
+  // it back afterwards, or the next Enter would throw the result away.
+  const bool okHadFocus = view_.FocusedControl() == &ok;
   if (state_ == OkState::Go) {
     SetState(OkState::Stop);
     ok.SetVisible(false);
@@ -60,7 +63,10 @@ void SimplexWindow::cmd_ok_Click() {
   SetState(OkState::Continue);
   ok.SetVisible(true);
   const Control* focused = view_.FocusedControl();
-  if (focused == nullptr || !focused->IsCommandButton()) ok.SetFocus();
+  const bool onSaveAtTheEnd = lastBatchConverged_ && focused == &view_.cmd_save();
+  if (focused == nullptr || !focused->IsCommandButton() || (okHadFocus && !onSaveAtTheEnd)) {
+    ok.SetFocus();
+  }
 }
 
 void SimplexWindow::ShowProgress(double x, double error, double step) {
@@ -71,6 +77,7 @@ void SimplexWindow::ShowProgress(double x, double error, double step) {
 
 void SimplexWindow::RunSimplexBatch() {
   batchFailed_ = false;
+  lastBatchConverged_ = false;
   if (search_.StartsAfresh()) {
     search_.SetStart(NumberAtStart(view_.entry_x0().Text()),
                      NumberAtStart(view_.entry_xinit().Text()));
@@ -84,6 +91,7 @@ void SimplexWindow::RunSimplexBatch() {
     FailBatch(*outcome.failure);
     return;
   }
+  lastBatchConverged_ = outcome.converged;
   if (outcome.converged) view_.cmd_save().SetFocus();
 }
 

@@ -70,6 +70,7 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
   SimplexSearch search_;
   OkState state_ = OkState::Go;
   bool batchFailed_ = false;
+  bool lastBatchConverged_ = false;
   bool saved_ = false;
   bool closed_ = false;
 };

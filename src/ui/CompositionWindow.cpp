@@ -12,6 +12,7 @@
 #include "chemistry/FormulaParser.h"
 #include "engine/CalculationFailure.h"
 #include "engine/MessageTexts.h"
+#include "forms/Controls.h"
 #include "forms/PlatformServices.h"
 #include "text/TextBasics.h"
 #include "ui/CompositionTable.h"
@@ -29,13 +30,15 @@ std::string FormulaOfText(std::string_view text) {
 }
 
 CompositionWindow::CompositionWindow(std::string_view formula, const Composition& composition,
+                                     std::function<void(const QString& table)> copyTable,
                                      QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QDialog(parent),
       table_(new QTableWidget(this)),
       bar_(new MassFractionBar(this)),
       text_(CompositionText(composition)) {
   setObjectName(QStringLiteral("Composition"));
   setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);  // the main window stays usable
   setWindowTitle(QStringLiteral("Composition of ") + ToQt(formula));
   auto* title = new QLabel(
       QStringLiteral("%1: %2 g/mol").arg(ToQt(formula)).arg(composition.molarMass, 0, 'f', 3),
@@ -46,10 +49,13 @@ CompositionWindow::CompositionWindow(std::string_view formula, const Composition
   auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
   copy->setObjectName(QStringLiteral("Copy"));
   copy->setAccessibleDescription(QStringLiteral("Puts the table into the clipboard."));
+  copy->setDefault(true);  // Enter copies
   auto* close = new QPushButton(QStringLiteral("C&lose"), this);
-  connect(copy, &QPushButton::clicked, this,
-          [this] { QGuiApplication::clipboard()->setText(text_); });
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  if (!copyTable) {
+    copyTable = [](const QString& table) { QGuiApplication::clipboard()->setText(table); };
+  }
+  connect(copy, &QPushButton::clicked, this, [this, copyTable] { copyTable(text_); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -112,8 +118,19 @@ CompositionWindow* CompositionWindows::Open(std::string_view formula) {
                           MessageIcon::Exclamation, kProgramTitle);
     return nullptr;
   }
-  auto* window = new CompositionWindow(formula, composition, parent_);
+  const std::string copied = "composition of " + std::string(formula);
+  auto copy = [this, copied](const QString& table) {
+    platform_.ClearClipboard();
+    platform_.SetClipboardText(FromQt(table));
+    if (clipboardLabel_ != nullptr) {
+      clipboardLabel_->SetCaption("Clipboard now: " + copied);
+      clipboardLabel_->SetVisible(true);
+    }
+  };
+  auto* window = new CompositionWindow(formula, composition, copy, parent_);
   window->show();
+  window->raise();
+  window->activateWindow();  // asked for, it takes the keyboard
   return window;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The composition of a formula in a small window of its own beside the main window: a table of
+// The composition of a formula in a small dialog of its own beside the main window: a table of
 // its elements (count, mass, mass % and atom %) with the total, a bar of the mass fractions, and
-// Copy, which puts the table into the clipboard as tab-separated text.
+// Copy, which puts the table into the clipboard as tab-separated text. Enter copies, Escape
+// closes.
 
-#include <QWidget>
+#include <QDialog>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,15 @@ class QTableWidget;
 namespace torvane {
 
 class FormulaParser;
+class Label;
 class MassFractionBar;
 class PlatformServices;
 
-class CompositionWindow : public QWidget {
+class CompositionWindow : public QDialog {
  public:
+  // copy(table) puts the table's text into the clipboard.
   CompositionWindow(std::string_view formula, const Composition& composition,
-                    QWidget* parent = nullptr);
+                    std::function<void(const QString& table)> copyTable, QWidget* parent = nullptr);
 
   QTableWidget& Table() { return *table_; }
   MassFractionBar& Bar() { return *bar_; }
@@ -35,11 +39,13 @@ class CompositionWindow : public QWidget {
 };
 
 // Opens composition windows for the main window's context menus. They live until the user
-// closes them (or the main window goes).
+// closes them (or the main window goes). Copy puts the table into the clipboard and says so in
+// clipboardLabel (the main window's lblClip), when there is one.
 class CompositionWindows {
  public:
-  CompositionWindows(FormulaParser& parser, PlatformServices& platform, QWidget* parent)
-      : parser_(parser), platform_(platform), parent_(parent) {}
+  CompositionWindows(FormulaParser& parser, PlatformServices& platform, QWidget* parent,
+                     Label* clipboardLabel = nullptr)
+      : parser_(parser), platform_(platform), parent_(parent), clipboardLabel_(clipboardLabel) {}
 
   // The window of formula; nullptr, after saying why, when the text is no formula or cannot be
   // read.
@@ -49,6 +55,7 @@ class CompositionWindows {
   FormulaParser& parser_;
   PlatformServices& platform_;
   QWidget* parent_;
+  Label* clipboardLabel_;
 };
 
 // The formula of a memory's formula text or of an entry line: the argument of a lone MW(...),

@@ -3,8 +3,18 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace torvane {
+namespace {
+
+// One share of the extra room, rounded the same way for every control, so that edges that
+// meet at the design size still meet.
+int Share(double share, int extra) {
+  return static_cast<int>(std::lround(share * extra));
+}
+
+}  // namespace
 
 DesignForm::DesignForm(QSize designSize, QWidget* parent)
     : QWidget(parent), designSize_(designSize) {
@@ -12,19 +22,19 @@ DesignForm::DesignForm(QSize designSize, QWidget* parent)
   resize(designSize_);
 }
 
-void DesignForm::Place(QWidget* widget, QRect designRect, unsigned anchors) {
-  placements_.push_back({widget, designRect, anchors});
+void DesignForm::Place(QWidget* widget, QRect designRect, Follow follow) {
+  placements_.push_back({widget, designRect, follow});
   Apply(placements_.back());
 }
 
 void DesignForm::Apply(const Placement& placement) const {
   const int extraWidth = std::max(0, width() - designSize_.width());
   const int extraHeight = std::max(0, height() - designSize_.height());
+  const Follow& follow = placement.follow;
   QRect rect = placement.designRect;
-  if (placement.anchors & kMoveX) rect.translate(extraWidth, 0);
-  if (placement.anchors & kMoveY) rect.translate(0, extraHeight);
-  if (placement.anchors & kGrowX) rect.setWidth(rect.width() + extraWidth);
-  if (placement.anchors & kGrowY) rect.setHeight(rect.height() + extraHeight);
+  rect.translate(Share(follow.moveX, extraWidth), Share(follow.moveY, extraHeight));
+  rect.setWidth(rect.width() + Share(follow.growX, extraWidth));
+  rect.setHeight(rect.height() + Share(follow.growY, extraHeight));
   placement.widget->setGeometry(rect);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The client area of a designed window: its controls sit at their design places; when the
-// window is enlarged beyond its design size, each control follows the edges it is anchored to.
+// window is enlarged beyond its design size, each control moves and grows by its shares of the
+// extra width and height.
 
 #include <QWidget>
 
@@ -8,13 +9,10 @@
 
 namespace torvane {
 
-// How a control follows the extra width (X) and height (Y) of an enlarged window.
-enum Anchor : unsigned {
-  kFixed = 0,
-  kMoveX = 1u << 0,
-  kMoveY = 1u << 1,
-  kGrowX = 1u << 2,
-  kGrowY = 1u << 3,
+// How a control follows an enlarged window: the shares (0 to 1) of the extra width and height
+// by which it moves right and down, and by which it grows wider and taller.
+struct Follow {
+  double moveX = 0, moveY = 0, growX = 0, growY = 0;
 };
 
 class DesignForm : public QWidget {
@@ -22,7 +20,7 @@ class DesignForm : public QWidget {
   DesignForm(QSize designSize, QWidget* parent = nullptr);
 
   // Places widget (a child of this form, or of a frame on it) at its design rectangle.
-  void Place(QWidget* widget, QRect designRect, unsigned anchors = kFixed);
+  void Place(QWidget* widget, QRect designRect, Follow follow = {});
 
   QSize sizeHint() const override { return designSize_; }
   QSize minimumSizeHint() const override { return designSize_; }
@@ -34,7 +32,7 @@ class DesignForm : public QWidget {
   struct Placement {
     QWidget* widget;
     QRect designRect;
-    unsigned anchors;
+    Follow follow;
   };
   void Apply(const Placement& placement) const;
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,19 +26,25 @@ long KilobytesOf(const char* path, const std::string& name) {
 
 class FirstPaint : public QObject {
  public:
-  explicit FirstPaint(QWidget& window) : QObject(&window) {}
+  explicit FirstPaint(QWidget& window) : QObject(&window), window_(window) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Paint || reported_) return false;
     reported_ = true;
     // The frame reaches the screen when this paint pass ends: report just after it.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
       std::fprintf(stderr, "first-paint-us %lld rss-kb %ld pss-kb %ld\n",
                    static_cast<long long>(
                        std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
                    KilobytesOf("/proc/self/status", "VmRSS"),
                    KilobytesOf("/proc/self/smaps_rollup", "Pss"));
+      // Where the window came up, its frame included, and the screen's room for windows.
+      const QRect frame = window_.frameGeometry();
+      const QRect room = window_.screen()->availableGeometry();
+      std::fprintf(stderr, "first-paint-window %d %d %d %d available %d %d %d %d\n", frame.x(),
+                   frame.y(), frame.width(), frame.height(), room.x(), room.y(), room.width(),
+                   room.height());
       std::fflush(stderr);
       QCoreApplication::exit(0);
     });
@@ -45,6 +52,7 @@ class FirstPaint : public QObject {
   }
 
  private:
+  QWidget& window_;
   bool reported_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/DesignList.h"
 #include "ui/QtText.h"
 #include "ui/QtTextBox.h"
 
@@ -32,7 +33,7 @@ QWidget* UsualWidget(const ControlSpec& spec, QWidget* parent) {
       return new QPushButton(caption, parent);
     case ControlKind::ListBox:
     case ControlKind::SortedListBox:
-      return new QListWidget(parent);
+      return new DesignList(parent);
     case ControlKind::Frame:
       return new QGroupBox(caption, parent);
     case ControlKind::DropDownList:
@@ -60,9 +61,9 @@ BuiltForm::BuiltForm(DesignForm& form, const DesignScale& scale, const FormDesig
       QWidget* widget = Make(spec, design);
       if (widget == nullptr) continue;
       widget->setObjectName(ToQt(spec.name));
-      const unsigned anchors = design.anchorsOf ? design.anchorsOf(spec.name) : kFixed;
+      const Follow follow = design.followOf ? design.followOf(spec.name) : Follow{};
       if (spec.frame.empty()) {
-        form_.Place(widget, scale.Rect(spec), anchors);
+        form_.Place(widget, scale.Rect(spec), follow);
       } else {
         widget->setGeometry(scale.Rect(spec));
       }

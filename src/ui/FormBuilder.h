@@ -18,8 +18,8 @@ namespace torvane {
 
 struct FormDesign {
   std::span<const ControlSpec> controls;
-  // How each control follows an enlarged window (kFixed when not given).
-  std::function<unsigned(std::string_view name)> anchorsOf;
+  // How each control follows an enlarged window (it stays as designed when not given).
+  std::function<Follow(std::string_view name)> followOf;
   // A widget of another kind than its ControlKind gives (nullptr: the usual one).
   std::function<QWidget*(const ControlSpec& spec, QWidget* parent)> makeWidget;
   // The place in the tab order of a control the table leaves out of it (-1: none).

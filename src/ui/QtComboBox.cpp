@@ -9,7 +9,7 @@
 namespace torvane {
 namespace {
 
-// Hands the keys of the box (and of its edit field) to the key handler before the box sees them.
+// Hands the keys of the box to the key handler before the box sees them.
 class ComboKeys : public QObject {
  public:
   ComboKeys(QObject* parent, const ComboBoxHandlers* handlers)
@@ -31,12 +31,13 @@ class ComboKeys : public QObject {
 
 QtComboBox::QtComboBox(QComboBox* box) : QtControl(box) {
   box->setInsertPolicy(QComboBox::NoInsert);
-  // Keys reach the edit field of a box that has one, else the box itself.
+  // The box has the focus, also while one types into its edit field: the keys come to the box,
+  // which hands them on to the field by itself.
+  box->installEventFilter(new ComboKeys(box, &handlers_));
   if (QLineEdit* edit = box->lineEdit()) {
-    edit->installEventFilter(new ComboKeys(edit, &handlers_));
+    // A typed name is the name meant: no completion with the name of another subcategory.
+    box->setCompleter(nullptr);
     QObject::connect(edit, &QLineEdit::textEdited, box, [this] { typedSinceChoice_ = true; });
-  } else {
-    box->installEventFilter(new ComboKeys(box, &handlers_));
   }
   QObject::connect(box, &QComboBox::activated, box, [this] {
     typedSinceChoice_ = false;

@@ -57,6 +57,10 @@ QtEditorWindow::QtEditorWindow(const DesignScale& scale, ModalViews& modals, QWi
     fields_[i] = std::make_unique<QtFieldTextBox>(built.Get<FieldEdit>(Indexed("txtINFO", i)));
   }
   list_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstINFO"), true);
+  // The value and the description of each line stand below their fields.
+  const int abbreviationLeft = fields_[0]->widget()->x();
+  list_->PlaceColumns({static_cast<qreal>(fields_[1]->widget()->x() - abbreviationLeft),
+                       static_cast<qreal>(fields_[2]->widget()->x() - abbreviationLeft)});
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i] = std::make_unique<QtButton>(built.Get<QPushButton>(Indexed("Command1", i)));
   }
@@ -92,7 +96,15 @@ void QtEditorWindow::DescribeForAccessibility() {
   combos_[1]->widget()->setAccessibleName(QStringLiteral("Subcategory"));
   combos_[1]->widget()->setAccessibleDescription(
       QStringLiteral("Type a name and press Enter to choose or create a subcategory."));
+  // Screen readers on Linux read a combo box by its value and learn its purpose from the label
+  // that names it: "Category:" for the first; the second has no label in sight, so an unseen one.
   labels_[0]->widget()->setBuddy(combos_[0]->widget());
+  auto* subcategoryLabel =
+      new QLabel(QStringLiteral("Subcategory:"), combos_[1]->widget()->parentWidget());
+  subcategoryLabel->setObjectName(QStringLiteral("SubcategoryName"));
+  subcategoryLabel->hide();
+  subcategoryLabel->setBuddy(combos_[1]->widget());
+  list_->SetEmptyLineName(QStringLiteral("New entry"));
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     fields_[i]->widget()->setAccessibleName(QString::fromLatin1(kFieldNames[i]));
     labels_[i + 1]->widget()->setBuddy(fields_[i]->widget());
@@ -128,10 +140,13 @@ void QtEditorWindow::Connect() {
     field->SetLostFocusHandler(
         report([index](EditorWindowEvents& e) { e.txtINFO_LostFocus(index); }));
   }
-  list_->SetHandlers(
-      {report([](EditorWindowEvents& e) { e.lstINFO_Click(); }), {}, [this](int& keyCode) {
-         if (events_ != nullptr) events_->lstINFO_KeyDown(keyCode);
-       }});
+  // The arrows move through the entries as clicks do; other keys go to the logic.
+  list_->SetHandlers({report([](EditorWindowEvents& e) { e.lstINFO_Click(); }),
+                      {},
+                      [this](int& keyCode) {
+                        if (events_ != nullptr) events_->lstINFO_KeyDown(keyCode);
+                      },
+                      true});
   for (int index = 0; index < 4; ++index) {
     QObject::connect(buttons_[Slot(index)]->widget(), &QPushButton::clicked, dialog_.get(),
                      report([index](EditorWindowEvents& e) { e.Command1_Click(index); }));

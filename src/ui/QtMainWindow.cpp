@@ -4,35 +4,47 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScrollArea>
 
 #include <functional>
+#include <optional>
 
 #include "app/MainWindowController.h"
+#include "forms/KeyCodes.h"
 #include "forms/MainWindowLayout.h"
 #include "ui/CaptionFont.h"
 #include "ui/CompositionWindow.h"
 #include "ui/DesignForm.h"
+#include "ui/EntryLineAccessible.h"
+#include "ui/FilterableList.h"
 #include "ui/FormBuilder.h"
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 
 namespace torvane {
 namespace {
 
 namespace layout = main_window;
 
-// The entry line and the memories list take the room of an enlarged window; the controls beside
-// and below them move with its right and bottom edges.
-unsigned AnchorsOf(std::string_view name) {
-  if (name == "entryline") return kGrowX;
-  if (name == "memories") return kGrowX | kGrowY;
-  if (name == "Calculate" || name == "lstKey") return kMoveX;
-  if (name == "lblClip") return kMoveY | kGrowX;
-  if (name == "LblX" || name == "txtX" || name == "lblE" || name == "txtE") return kMoveY;
-  return kFixed;
+// The entry line, the list beside it and the memories take the room of an enlarged window: the
+// entry line and the side list share the extra width, the memories take all of it; a third of
+// the extra height goes to the top row, the rest to the memories. The controls beside and below
+// them move along.
+Follow FollowOf(std::string_view name) {
+  constexpr double kTop = 1.0 / 3.0, kBelow = 2.0 / 3.0, kHalf = 0.5;
+  if (name == "entryline") return {0, 0, kHalf, kTop};
+  if (name == "lstKey") return {kHalf, 0, kHalf, kTop};
+  if (name == "Calculate") return {kHalf, kTop, 0, 0};
+  if (name == "Label2" || name == "lstLink" || name == "lnkWWW") return {0, kTop, 0, 0};
+  if (name == "memories") return {0, kTop, 1, kBelow};
+  if (name == "lblClip") return {0, 1, 1, 0};
+  if (name == "LblX" || name == "txtX" || name == "lblE" || name == "txtE") return {0, 1, 0, 0};
+  return {};
 }
 
 QWidget* MakeSpecialWidget(const ControlSpec& spec, QWidget* parent) {
   if (spec.name == "entryline") return new EntryEdit(parent);
+  if (spec.name == "lstKey") return new FilterableList(parent);
   return nullptr;
 }
 
@@ -65,12 +77,15 @@ constexpr const char* kReactionItem = "Re&action...";
 QtMainWindow::QtMainWindow(const DesignScale& scale) : window_(std::make_unique<QMainWindow>()) {
   window_->setObjectName(QStringLiteral("dalvex"));
   window_->setWindowTitle(ToQt(layout::kDesignCaption));
+  UseEntryLineAccessibility();
   BuildControls(scale);
   BuildMenus();
   DescribeForAccessibility();
   ConnectControls();
-  window_->resize(window_->sizeHint());
-  window_->move(scale.Px(layout::kLeft), scale.Px(layout::kTop));
+  // The design size below the menu bar, inside the screen's available area.
+  window_->resize(form_->sizeHint() + QSize(0, window_->menuBar()->sizeHint().height()));
+  FitOnScreen(*window_, QPoint(scale.Px(layout::kLeft), scale.Px(layout::kTop)));
+  FitOnScreenWhenShown(*window_);
   entryline_->SetFocus();  // first in the tab order
 }
 
@@ -84,10 +99,16 @@ QWidget& QtMainWindow::Form() {
 
 void QtMainWindow::BuildControls(const DesignScale& scale) {
   form_ = new DesignForm(scale.Size(layout::kWidth, layout::kHeight));
-  window_->setCentralWidget(form_);
+  // A screen smaller than the design scrolls the window's content instead of cutting it off.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("dalvexScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(form_);
+  window_->setCentralWidget(scroll);
   form_->setFont(FontFittingCaptions(QApplication::font(), layout::kControls, scale));
   built_ = std::make_unique<BuiltForm>(
-      *form_, scale, FormDesign{layout::kControls, AnchorsOf, MakeSpecialWidget, ExtraTabIndexOf});
+      *form_, scale, FormDesign{layout::kControls, FollowOf, MakeSpecialWidget, ExtraTabIndexOf});
   const BuiltForm& built = *built_;
   label1_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label1"));
   auto* entry = built.Get<EntryEdit>("entryline");
@@ -103,6 +124,14 @@ void QtMainWindow::BuildControls(const DesignScale& scale) {
   lblClip_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblClip"));
   lstLink_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstLink"), false);
   lnkWWW_ = std::make_unique<QtLabelArray>(built.Get<QLabel>("lnkWWW"));
+  // However long a value, the formulas of all memory lines stand in one column; the side list
+  // shows names, values and descriptions in columns, none wider than about half the list.
+  memories_->FitColumnsToWidestLines();
+  lstKey_->FitColumnsToWidestLines(0.45);
+  QLineEdit& filter = built.Get<FilterableList>("lstKey")->FilterField();
+  lstKey_->AttachFilterField(&filter);
+  QWidget::setTabOrder(memories_->widget(), &filter);
+  QWidget::setTabOrder(&filter, lstKey_->widget());
   Colour(lblE_->widget(), Qt::red);
   Colour(txtE_->widget(), Qt::red);
   Colour(lblClip_->widget(), Qt::blue);
@@ -143,6 +172,35 @@ void QtMainWindow::BuildMenus() {
   mnuExp_ = ItemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
   mnuConst_ = ItemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
   mnuMore_ = ItemArray("mnuContributed", "mnuMore", &MainWindowController::mnuMore_Click);
+  BuildHelpMenu();
+}
+
+// Help, after the design's menus: the user guide (F1) and the keyboard's shortcuts.
+void QtMainWindow::BuildHelpMenu() {
+  QMenu* help = window_->menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  menus_.emplace("mnuHelp", help);
+  QAction* guide = help->addAction(QStringLiteral("&User Guide"));
+  guide->setObjectName(QStringLiteral("mnuGuide"));
+  guide->setShortcut(QKeySequence::HelpContents);
+  guide->setShortcutContext(Qt::WindowShortcut);
+  QAction* keys = help->addAction(QStringLiteral("&Keyboard Shortcuts"));
+  keys->setObjectName(QStringLiteral("mnuKeys"));
+  actions_.emplace("mnuGuide", guide);
+  actions_.emplace("mnuKeys", keys);
+  QObject::connect(guide, &QAction::triggered, window_.get(),
+                   [this] { ShowHelp(HelpWindow::Page::Guide); });
+  QObject::connect(keys, &QAction::triggered, window_.get(),
+                   [this] { ShowHelp(HelpWindow::Page::Keys); });
+}
+
+HelpWindow& QtMainWindow::ShowHelp(HelpWindow::Page page) {
+  if (help_ == nullptr) help_ = new HelpWindow(ToQt(userGuide_), window_.get());
+  help_->ShowPage(page);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+  return *help_;
 }
 
 std::unique_ptr<QtMenuItemArray> QtMainWindow::ItemArray(
@@ -182,16 +240,26 @@ void QtMainWindow::Notify(void (MainWindowController::*handler)()) {
 void QtMainWindow::ConnectControls() {
   auto* entry = static_cast<EntryEdit*>(entryline_->widget());
   entry->SetKeyPressHandler([this](int& keyAscii) {
+    if (keyAscii == kEnterKey) history_.Record(entryline_->Text());
     if (controller_ != nullptr) controller_->entryline_KeyPress(keyAscii);
   });
-  QObject::connect(calculate_->widget(), &QPushButton::clicked, window_.get(),
-                   [this] { Notify(&MainWindowController::Calculate_Click); });
+  entry->SetRecallHandler([this](bool older) {
+    const std::optional<std::string> line =
+        older ? history_.Older(entryline_->Text()) : history_.Newer();
+    if (!line) return false;
+    entryline_->SetText(*line);
+    entryline_->SetSelStart(static_cast<int>(line->size()));
+    return true;
+  });
+  QObject::connect(calculate_->widget(), &QPushButton::clicked, window_.get(), [this] {
+    history_.Record(entryline_->Text());
+    Notify(&MainWindowController::Calculate_Click);
+  });
   memories_->SetHandlers({[this] { Notify(&MainWindowController::memories_Click); },
                           [this] { Notify(&MainWindowController::memories_DblClick); },
                           {}});
-  lstKey_->SetHandlers({[this] { Notify(&MainWindowController::lstKey_Click); },
-                        [this] { Notify(&MainWindowController::lstKey_Click); },
-                        {}});
+  // A double click begins with a click, which uses the entry: the double click adds nothing.
+  lstKey_->SetHandlers({[this] { Notify(&MainWindowController::lstKey_Click); }, {}, {}});
 
   auto onChosen = [this](std::string_view name, void (MainWindowController::*handler)()) {
     QObject::connect(actions_.at(std::string(name)), &QAction::triggered, window_.get(),

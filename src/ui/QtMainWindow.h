@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "forms/EntryLineHistory.h"
 #include "forms/MainWindowView.h"
 #include "ui/DesignScale.h"
+#include "ui/HelpWindow.h"
 #include "ui/QtButton.h"
 #include "ui/QtLabel.h"
 #include "ui/QtLabelArray.h"
@@ -43,10 +45,16 @@ class QtMainWindow : public MainWindowView {
   void SetReactionHandler(std::function<void(const std::string& text)> open);
   // The context menu of a memory line (nullptr when the line offers none); the caller runs it.
   std::unique_ptr<QMenu> MemoryContextMenu(int line);
-  // The menu bar's menus by design name (mnuFile ... mnuContributed), nullptr for others.
+  // The menu bar's menus by design name (mnuFile ... mnuContributed, and mnuHelp), nullptr for
+  // others.
   QMenu* Menu(std::string_view name) const;
-  // A design menu item (mnuReset, optQuick, mnuAbout ...), nullptr for others.
+  // A design menu item (mnuReset, optQuick, mnuAbout ..., and mnuGuide, mnuKeys of Help),
+  // nullptr for others.
   QAction* MenuAction(std::string_view name) const;
+  // The user guide the Help window shows (TORVANE.TXT of the program folder).
+  void SetUserGuide(std::string path) { userGuide_ = std::move(path); }
+  // Opens the Help window (or brings it forward) on that page.
+  HelpWindow& ShowHelp(HelpWindow::Page page);
 
   std::string Caption() const override;
   void SetCaption(std::string_view caption) override;
@@ -77,6 +85,7 @@ class QtMainWindow : public MainWindowView {
  private:
   void BuildControls(const DesignScale& scale);
   void BuildMenus();
+  void BuildHelpMenu();
   // The item array of a run-time menu: its placeholder, and chosen items going to the handler.
   std::unique_ptr<QtMenuItemArray> ItemArray(std::string_view menuName, std::string_view arrayName,
                                              void (MainWindowController::*chosen)(int));
@@ -93,6 +102,9 @@ class QtMainWindow : public MainWindowView {
   MainWindowController* controller_ = nullptr;
   std::function<void(const std::string& formula)> openComposition_;
   std::function<void(const std::string& text)> openReaction_;
+  EntryLineHistory history_;
+  std::string userGuide_;
+  HelpWindow* help_ = nullptr;  // owned by window_
   std::map<std::string, QMenu*, std::less<>> menus_;
   std::map<std::string, QAction*, std::less<>> actions_;
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 
 #include "ui/ModalViews.h"
 #include "ui/QtText.h"
@@ -29,6 +31,39 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Room beside a caption for the title bar's icon and buttons.
+constexpr int kTitleBarRoom = 140;
+// A box takes at most this share of the screen's height.
+constexpr double kMostScreenShare = 0.8;
+// What a long text shows of its beginning.
+constexpr int kLeadLines = 12, kLeadCharacters = 600;
+
+QString LeadOf(const QString& text) {
+  QString lead = text.left(kLeadCharacters);
+  const QStringList lines = lead.split(QLatin1Char('\n'));
+  if (lines.size() > kLeadLines) lead = lines.mid(0, kLeadLines).join(QLatin1Char('\n'));
+  return lead + QStringLiteral(" \u2026");
+}
+
+// A message box wide enough for its caption and never taller than its screen: a text too long
+// for the screen shows its beginning, and the whole of it under "Show Details...".
+void FitToScreen(QMessageBox& box, const QString& text) {
+  const QString title = box.windowTitle();
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const int most = static_cast<int>(screen->availableGeometry().height() * kMostScreenShare);
+  if (box.sizeHint().height() <= most) return;
+  box.setText(LeadOf(text));
+  box.setDetailedText(text);
+}
+
 }  // namespace
 
 QtPlatform::~QtPlatform() {
@@ -46,6 +81,7 @@ void QtPlatform::ShowMessage(std::string_view text, MessageIcon icon, std::strin
   box.setTextFormat(Qt::PlainText);
   box.setAccessibleName(ToQt(title));
   box.setAccessibleDescription(ToQt(text));
+  FitToScreen(box, ToQt(text));
   box.exec();
 }
 
@@ -56,6 +92,7 @@ bool QtPlatform::AskYesNo(std::string_view text, std::string_view title) {
   box.setDefaultButton(QMessageBox::Yes);
   box.setAccessibleName(ToQt(title));
   box.setAccessibleDescription(ToQt(text));
+  FitToScreen(box, ToQt(text));
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -57,6 +57,9 @@ QtSimplexWindow::QtSimplexWindow(const DesignScale& scale, ModalViews& modals, Q
   entryX0_->widget()->setAccessibleName(label4_->widget()->text());
   entryXinit_->widget()->setAccessibleName(label5_->widget()->text());
   labelFormula_->widget()->setAccessibleDescription(QStringLiteral("the equation being solved"));
+  labelX_->SetNameWhileEmpty(QStringLiteral("x: no search yet"));
+  labelError_->SetNameWhileEmpty(QStringLiteral("error: no search yet"));
+  labelStep_->SetNameWhileEmpty(QStringLiteral("step: no search yet"));
   Connect();
   entryX0_->SetFocus();  // first in the tab order
 }

@@ -75,7 +75,24 @@ void EntryEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (Recalled(*event)) {
+    event->accept();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+bool EntryEdit::Recalled(const QKeyEvent& event) {
+  const bool up = event.key() == Qt::Key_Up;
+  // X11 marks the arrow keys as keypad keys.
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (!recall_ || (!up && event.key() != Qt::Key_Down) || modifiers != Qt::NoModifier) {
+    return false;
+  }
+  // A long entry wraps: the arrows first move the caret through its lines.
+  QTextCursor cursor = textCursor();
+  if (cursor.movePosition(up ? QTextCursor::Up : QTextCursor::Down)) return false;
+  return recall_(up);
 }
 
 void EntryEdit::insertFromMimeData(const QMimeData* source) {

@@ -43,6 +43,9 @@ class EntryEdit : public QPlainTextEdit {
   void SetContextMenuExtender(std::function<void(QMenu& menu)> extend) {
     extendMenu_ = std::move(extend);
   }
+  // Up on the first line of the text and Down on its last go to the handler (older: Up), which
+  // returns whether it used the key; elsewhere they move the caret between the lines.
+  void SetRecallHandler(std::function<bool(bool older)> recall) { recall_ = std::move(recall); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -50,8 +53,11 @@ class EntryEdit : public QPlainTextEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  bool Recalled(const QKeyEvent& event);
+
   KeyPressHandler onKeyPress_;
   std::function<void(QMenu& menu)> extendMenu_;
+  std::function<bool(bool older)> recall_;
 };
 
 class QtFieldTextBox : public QtControl<TextBox, QLineEdit> {

@@ -11,7 +11,6 @@
 
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
-#include "app/LinkService.h"
 #include "app/ReactionMemories.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
@@ -26,6 +25,7 @@
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
 #include "ui/ReactionWindow.h"
+#include "ui/WindowLink.h"
 
 namespace {
 
@@ -60,22 +60,6 @@ bool CanShowWindows() {
   return false;
 }
 
-// The request link, as the headless program serves it; the window works on without it.
-std::unique_ptr<torvane::LinkService> ServeLink(torvane::Session& session,
-                                                torvane::EventLoop& loop) {
-  session.contributions.UseWorkerThread(loop);  // password hashing off the state thread
-  torvane::LinkServiceOptions options;
-  options.contributions = &session.contributions;
-  options.writeReferencePages = [&session] { session.pages.WriteMissingPages(); };
-  auto service = std::make_unique<torvane::LinkService>(session, loop, std::move(options));
-  if (!service->Start()) {
-    std::fprintf(stderr, "torvane-desktop: the request link cannot listen on %s:%d\n",
-                 service->Address().c_str(), service->ConfiguredPort());
-    return nullptr;
-  }
-  return service;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +86,7 @@ int main(int argc, char** argv) {
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
   torvane::CompositionWindows compositions(session.calculator.Formulas(), platform,
-                                           &window.Window());
+                                           &window.Window(), &window.lblClip());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
   torvane::ReactionWindows reactions(
@@ -114,7 +98,8 @@ int main(int argc, char** argv) {
   window.SetReactionHandler([&reactions](const std::string& text) { reactions.Open(text); });
 
   session.Form_Load(argumentText);
-  const auto link = ServeLink(session, loop);
+  const auto link = torvane::ServeLinkFromWindow(session, loop);
+  window.SetUserGuide(session.files.programDirectory + "/TORVANE.TXT");
   torvane::ReportFirstPaintIfAsked(window.Window());
   window.Window().show();
   window.entryline().SetFocus();

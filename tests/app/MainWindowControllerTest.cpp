@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/WebAddress.h"
 #include "support/SessionFixture.h"
 
 namespace torvane {
@@ -101,6 +102,36 @@ TEST_F(MainWindowControllerTest, AboutNamesTheProgramAndItsFiles) {
                                  "free to add more! Calculation results are stored in the "
                                  "clipboard; see TORVANE.TXT for more information."));
   EXPECT_THAT(platform.messages[0].text, testing::EndsWith("Enjoy!"));
+}
+
+TEST_F(MainWindowControllerTest, AboutNamesWhereTheWebVersionIsServedNow) {
+  MainWindowController& controller = session->controller;
+  controller.mnuAbout_Click();
+  controller.SetWebAddress(WebAddressOf("127.0.0.1", 40123));
+  controller.mnuAbout_Click();
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_THAT(platform.messages[0].text, testing::HasSubstr("(torvane DDE"))
+      << "no link served: how to get one";
+  EXPECT_THAT(platform.messages[0].text, testing::Not(testing::HasSubstr("8642")));
+  EXPECT_THAT(platform.messages[1].text, testing::HasSubstr("now at http://127.0.0.1:40123/"));
+}
+
+TEST(WebAddress, NamesTheAddressABrowserHereOpens) {
+  const struct {
+    const char* host;
+    int port;
+    const char* address;
+  } cases[] = {
+      {"127.0.0.1", 8642, "http://127.0.0.1:8642/"},
+      {"0.0.0.0", 80, "http://127.0.0.1:80/"},  // every address: the loopback one
+      {"", 81, "http://127.0.0.1:81/"},
+      {"192.168.1.20", 9000, "http://192.168.1.20:9000/"},
+      {"::", 82, "http://[::1]:82/"},
+      {"::1", 83, "http://[::1]:83/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WebAddressOf(c.host, c.port), c.address) << c.host;
+  }
 }
 
 TEST_F(MainWindowControllerTest, EnterCalculatesAndSelectsTheLine) {

@@ -183,6 +183,37 @@ TEST_F(DatabaseEditorTest, ANewEntryIsStoredListedAndChosen) {
   EXPECT_TRUE(platform.questions.empty());
 }
 
+// Storing on the way from one field to the next leaves the focus where the user went; Enter,
+// which stores in place, sends it back to the abbreviation.
+TEST_F(DatabaseEditorTest, AfterStoringTheFocusStaysInTheFieldTheUserWentTo) {
+  const struct {
+    int left;
+    int focusedAfter;  // where the user went; -1: the focus stayed in the field left (Enter)
+    int expected;
+  } cases[] = {{1, 2, 2}, {2, 1, 1}, {0, 1, 1}, {1, -1, 0}, {2, -1, 0}};
+  Open();
+  int n = 0;
+  for (const auto& c : cases) {
+    editor.Command1_Click(DatabaseEditor::kNewEntry);
+    view.txtINFO(0).SetText("K" + std::to_string(n++));
+    view.txtINFO(1).SetText("1");
+    view.txtINFO(c.focusedAfter < 0 ? c.left : c.focusedAfter).SetFocus();
+    editor.txtINFO_LostFocus(c.left);
+    EXPECT_TRUE(view.txtINFO(c.expected).HasFocus()) << c.left << " to " << c.focusedAfter;
+  }
+}
+
+TEST_F(DatabaseEditorTest, AConstantsAbbreviationWithABlankOrTabIsRefused) {
+  Open();
+  for (const char* abbreviation : {"MY K", "MY\tK"}) {
+    platform.messages.clear();
+    EnterNew(abbreviation, "1", "");
+    ASSERT_EQ(platform.messages.size(), 1u) << abbreviation;
+    EXPECT_THAT(platform.messages[0].text, HasSubstr("blank"));
+    EXPECT_THAT(WorkingCopy(), Not(HasSubstr("MY")));
+  }
+}
+
 // An abbreviation that a line shows already (keys ignore letter case) names the same key: its
 // old line would show a value the file no longer holds.
 TEST_F(DatabaseEditorTest, ANewEntryUnderAShownAbbreviationReplacesItsLine) {

@@ -110,16 +110,19 @@ TEST_F(DataListsTest, ShowListOfASubcategory) {
   auto& list = fixture.window.lstKey();
   EXPECT_TRUE(list.Visible());
   EXPECT_EQ(list.Tag(), "");
-  EXPECT_THAT(list.Items(), ElementsAre("HALF  (brings a parenthesis)", "LOOPA", "LOOPB",
-                                        "NA  (Avogadro constant)", "PI", "R  (gas constant)",
-                                        "SELF", "SUM  (a text value)", "TWICE"))
+  // A constant's line: name, value and description, in columns.
+  EXPECT_THAT(list.Items(),
+              ElementsAre("HALF\tMW((H2O\tbrings a parenthesis", "LOOPA\t<LOOPB>", "LOOPB\t<LOOPA>",
+                          "NA\t6.02214076E23\tAvogadro constant", "PI\t3.14159265358979",
+                          "R\t8.314\tgas constant", "SELF\t2*<SELF>", "SUM\t2+3\ta text value",
+                          "TWICE\t2*<PI>"))
       << "sorted; a description equal to the name is not shown";
   controller().mnuConst_Click(2);
   EXPECT_EQ(list.Tag(), "M");
-  EXPECT_THAT(list.Items(), ElementsAre("M 1", "M FE  (iron)"));
+  EXPECT_THAT(list.Items(), ElementsAre("M 1\t111", "M FE\t55.845\tiron"));
   controller().mnuMore_Click(1);
   EXPECT_EQ(list.Tag(), "MX");
-  EXPECT_THAT(list.Items(), ElementsAre("MX 1"));
+  EXPECT_THAT(list.Items(), ElementsAre("MX 1\t77"));
   EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
 }
 

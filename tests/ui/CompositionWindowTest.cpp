@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -160,6 +161,32 @@ TEST_F(CompositionWindowTest, ATextThatIsNoFormulaIsReported) {
     }
   }
   EXPECT_TRUE(OpenWindows().empty());
+}
+
+TEST_F(CompositionWindowTest, TheKeyboardCopiesAndClosesTheDialog) {
+  desktop.Enter("MW(CuSO4.5H2O)");
+  desktop.window.MemoryContextMenu(0)->actions().front()->trigger();
+  ASSERT_EQ(OpenWindows().size(), 1u);
+  QPointer<CompositionWindow> window = OpenWindows().front();
+  // Opened at the user's request, it takes the keyboard.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.data());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Dialog) << "not a filler";
+
+  QGuiApplication::clipboard()->setText("old");
+  ASSERT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>("Copy"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Element\tCount"));
+  EXPECT_EQ(desktop.window.lblClip().Caption(), "Clipboard now: composition of CuSO4.5H2O")
+      << "the label says what the clipboard holds now";
+  EXPECT_TRUE(desktop.window.lblClip().Visible());
+
+  window->findChild<QTableWidget*>()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull() || !window->isVisible()) << "Escape closes it";
+  EXPECT_TRUE(window.isNull()) << "and it goes";
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ class DesktopFixture {
                                         QtSimplexWindow::Factory(scale, modals, &window.Window()),
                                         QtEditorWindow::Factory(scale, modals, &window.Window()));
     window.SetController(&session->controller);
+    window.SetUserGuide(directory.File("TORVANE.TXT"));  // as the program finds it
     compositions = std::make_unique<CompositionWindows>(session->calculator.Formulas(), platform,
-                                                        &window.Window());
+                                                        &window.Window(), &window.lblClip());
     window.SetCompositionHandler(
         [this](const std::string& formula) { compositions->Open(formula); });
     reactions = std::make_unique<ReactionWindows>(

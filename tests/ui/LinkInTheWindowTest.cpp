@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QMessageBox>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "app/LinkService.h"
 #include "support/SessionFixture.h"
 #include "ui/QtEventLoop.h"
+#include "ui/WindowLink.h"
 
 namespace torvane {
 namespace {
@@ -46,6 +49,30 @@ TEST(LinkInTheWindow, TheGatewayIsAnsweredWhileTheWindowRuns) {
   EXPECT_EQ(desktop.session->state.memories.MemoryCount(), 0);
   EXPECT_FALSE(desktop.window.txtX().Visible());
   EXPECT_FALSE(desktop.window.lstLink().Visible()) << "the queue stays hidden";
+}
+
+TEST(LinkInTheWindow, TheAboutBoxNamesTheAddressTheLinkServes) {
+  testing_support::DesktopFixture desktop(std::string(testing_support::kSmallAtomicWeights) +
+                                          "[Options]\nLink Port=8642\n");
+  ASSERT_TRUE(desktop.Show());
+  QtEventLoop loop;
+  LinkServiceOptions options;
+  options.port = 0;  // another port than the file names, as "Link Port" may say
+  options.threads = 2;
+  const auto service = ServeLinkFromWindow(*desktop.session, loop, std::move(options));
+  ASSERT_NE(service, nullptr);
+  QString about;
+  testing_support::WhenModalOpens([&](QWidget& modal) {
+    about = static_cast<QMessageBox&>(modal).text();
+    static_cast<QMessageBox&>(modal).accept();
+  });
+  QTest::keyClick(&desktop.window.Window(), Qt::Key_A, Qt::AltModifier);
+  service->Stop();
+  const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(service->Port());
+  EXPECT_TRUE(about.contains(address)) << about.toStdString();
+  if (service->Port() != 8642) {
+    EXPECT_FALSE(about.contains(":8642")) << about.toStdString();
+  }
 }
 
 }  // namespace

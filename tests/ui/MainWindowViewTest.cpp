@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "DesktopFixture.h"
 #include "QtLayoutCheck.h"
+#include "UserInput.h"
 #include "config/Version.h"
 #include "forms/KeyCodes.h"
 #include "forms/MainWindowLayout.h"
@@ -24,6 +27,9 @@ namespace torvane {
 namespace {
 
 using testing_support::DesktopFixture;
+using testing_support::FirstInkAfter;
+using testing_support::Press;
+using testing_support::Type;
 using testing_support::WhenModalOpens;
 
 class MainWindowView : public ::testing::Test {
@@ -40,7 +46,10 @@ class MainWindowView : public ::testing::Test {
     QApplication::processEvents();  // a list lays out its new lines late
     widget->scrollToItem(widget->item(row));
     const QRect line = widget->visualItemRect(widget->item(row));
-    const QPoint at = widget->viewport()->mapTo(&Window(), line.center());
+    // A long line reaches past the list's right edge: click where it shows.
+    const QPoint inside(std::min(line.center().x(), widget->viewport()->width() / 2),
+                        line.center().y());
+    const QPoint at = widget->viewport()->mapTo(&Window(), inside);
     if (twice) {
       QTest::mouseDClick(Window().windowHandle(), Qt::LeftButton, {}, at);
     } else {
@@ -69,6 +78,22 @@ class MainWindowView : public ::testing::Test {
   }
 
   std::string EntryText() { return desktop.window.entryline().Text(); }
+
+  // The lines of lstKey the filter shows.
+  QStringList ShownEntries() {
+    QStringList shown;
+    QListWidget* list = desktop.window.lstKey().widget();
+    for (int row = 0; row < list->count(); ++row) {
+      if (!list->isRowHidden(row)) shown << list->item(row)->text();
+    }
+    return shown;
+  }
+  int RowOf(QtListBox& list, const std::string& start) {
+    for (int i = 0; i < list.ListCount(); ++i) {
+      if (list.Item(i).rfind(start, 0) == 0) return i;
+    }
+    return -1;
+  }
 
   DesktopFixture desktop;
 };
@@ -102,7 +127,8 @@ TEST_F(MainWindowView, MatchesItsDesign) {
   for (QAction* action : Window().menuBar()->actions())
     menus << action->text();
   EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Examples", "&Constants", "Co&ntributed",
-                                "&About"}));
+                                "&About", "&Help"}))
+      << "the design's menus, then Help";
 }
 
 TEST_F(MainWindowView, TabMovesThroughTheVisibleControlsInDesignOrder) {
@@ -218,7 +244,7 @@ TEST_F(MainWindowView, AConstantChosenFromTheListGoesIntoTheEntryLine) {
   }
   int avogadro = -1;
   for (int i = 0; i < list.ListCount(); ++i) {
-    if (list.Item(i).rfind("NA ", 0) == 0) avogadro = i;
+    if (list.Item(i).rfind("NA\t", 0) == 0) avogadro = i;
   }
   ASSERT_GE(avogadro, 0);
   QtEntryTextBox& entry = desktop.window.entryline();
@@ -281,34 +307,207 @@ TEST_F(MainWindowView, ExitEndsTheProgramThroughItsExitHandler) {
   EXPECT_TRUE(ended);
 }
 
-TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineAndTheMemories) {
+TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineTheSideListAndTheMemories) {
   QtMainWindow& view = desktop.window;
-  const QRect entry = view.entryline().widget()->geometry();
-  const QRect memories = view.memories().widget()->geometry();
-  const QRect label1 = view.Label1().widget()->geometry();
-  const QRect calculate = view.Calculate().widget()->geometry();
-  const QRect clip = view.lblClip().widget()->geometry();
-  Window().resize(Window().size() + QSize(120, 80));
+  auto place = [](auto& control) { return control.widget()->geometry(); };
+  const QRect entry = place(view.entryline()), side = place(view.lstKey());
+  const QRect memories = place(view.memories()), label1 = place(view.Label1());
+  const QRect calculate = place(view.Calculate()), label2 = place(view.Label2());
+  const QRect clip = place(view.lblClip()), result = place(view.txtX());
+  Window().resize(Window().size() + QSize(120, 90));
   QApplication::processEvents();
-  EXPECT_EQ(view.entryline().widget()->geometry(), entry.adjusted(0, 0, 120, 0));
-  EXPECT_EQ(view.memories().widget()->geometry(), memories.adjusted(0, 0, 120, 80));
-  EXPECT_EQ(view.Label1().widget()->geometry(), label1);
-  EXPECT_EQ(view.Calculate().widget()->geometry(), calculate.translated(120, 0));
-  EXPECT_EQ(view.lblClip().widget()->geometry(), clip.translated(0, 80).adjusted(0, 0, 120, 0));
+  // The entry line and the side list share the extra width; a third of the extra height goes to
+  // their row, the rest to the memories, which take all the extra width.
+  EXPECT_EQ(place(view.entryline()), entry.adjusted(0, 0, 60, 30));
+  EXPECT_EQ(place(view.lstKey()), side.translated(60, 0).adjusted(0, 0, 60, 30));
+  EXPECT_EQ(place(view.entryline()).right() + 1 + (side.left() - entry.right() - 1),
+            place(view.lstKey()).left())
+      << "the gap between them stays";
+  EXPECT_EQ(place(view.Calculate()), calculate.translated(60, 30));
+  EXPECT_EQ(place(view.Label1()), label1);
+  EXPECT_EQ(place(view.Label2()), label2.translated(0, 30));
+  EXPECT_EQ(place(view.memories()), memories.translated(0, 30).adjusted(0, 0, 120, 60));
+  EXPECT_EQ(place(view.txtX()), result.translated(0, 90));
+  EXPECT_EQ(place(view.lblClip()), clip.translated(0, 90).adjusted(0, 0, 120, 0));
 
   Window().resize(Window().size() - QSize(300, 300));
   QApplication::processEvents();
   EXPECT_GE(view.Form().width(), desktop.scale.Px(main_window::kWidth)) << "never below design";
+  EXPECT_GE(view.Form().height(), desktop.scale.Px(main_window::kHeight))
+      << "a window smaller than the design scrolls";
 }
 
-// The leftmost column of ink in a row band of the image at or after x.
-int FirstInkAfter(const QImage& image, int x, int top, int bottom, QRgb background) {
-  for (int column = x; column < image.width(); ++column) {
-    for (int row = top; row < bottom; ++row) {
-      if (image.pixel(column, row) != background) return column;
-    }
+TEST_F(MainWindowView, ADoubleClickOnAListEntryUsesItOnce) {
+  ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
+  QtListBox& list = desktop.window.lstKey();
+  const int avogadro = RowOf(list, "NA\t");
+  ASSERT_GE(avogadro, 0);
+  ClickLine(list, avogadro, true);
+  EXPECT_EQ(EntryText(), "<NA>") << "not <NA><NA>";
+
+  ChooseFromMenu("mnuExamples", QStringLiteral("Stoichiometry"));
+  const int hydrate = RowOf(list, "Hydrate molar mass");
+  ASSERT_GE(hydrate, 0);
+  ClickLine(list, hydrate, true);
+  ASSERT_EQ(desktop.window.memories().ListCount(), 1) << "the example is calculated once";
+  EXPECT_TRUE(desktop.window.memories().Item(0).find("CuSO4.5H2O") != std::string::npos);
+}
+
+TEST_F(MainWindowView, TheConstantsShowTheirValuesAndTheFilterNarrowsTheList) {
+  ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
+  QtListBox& list = desktop.window.lstKey();
+  const int avogadro = RowOf(list, "NA\t6.02214076E23\tAvogadro constant, mol^-1");
+  ASSERT_GE(avogadro, 0) << "name, value and description in columns";
+  // The narrow list cuts the line short; its tooltip shows it whole.
+  QListWidget* widget = list.widget();
+  widget->scrollToItem(widget->item(avogadro));
+  QApplication::processEvents();
+  const QPoint on = widget->visualItemRect(widget->item(avogadro)).center();
+  QHelpEvent tip(QEvent::ToolTip, QPoint(10, on.y()),
+                 widget->viewport()->mapToGlobal(QPoint(10, on.y())));
+  QApplication::sendEvent(widget->viewport(), &tip);
+  EXPECT_TRUE(QToolTip::text().contains("Avogadro constant, mol^-1"))
+      << QToolTip::text().toStdString();
+  auto* filter = Window().findChild<QLineEdit*>(QStringLiteral("lstKeyFilter"));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_TRUE(filter->isVisible()) << "above the list, with it";
+  EXPECT_EQ(filter->mapTo(&Window(), QPoint(0, 0)).y() + filter->height(),
+            list.widget()->viewport()->mapTo(&Window(), QPoint(0, 0)).y())
+      << "the lines begin below the filter";
+
+  // Tab from the memories reaches the filter first, then the list.
+  desktop.window.memories().widget()->setFocus();
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), filter);
+  Type("j/k");
+  EXPECT_EQ(ShownEntries(), (QStringList{"K\t1.380649E-23\tBoltzmann constant, J/K"}))
+      << "letter case aside";
+  EXPECT_GT(list.ListCount(), 1) << "the other lines stay in the list";
+  Press(Qt::Key_Return);  // the first entry shown
+  EXPECT_EQ(EntryText(), "<K>");
+
+  filter->setFocus();
+  filter->selectAll();
+  Type("plan");  // Planck constant and the reduced one
+  EXPECT_EQ(ShownEntries().size(), 2);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), list.widget()) << "Down goes to the list";
+  filter->setFocus();
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(ShownEntries().size(), list.ListCount());
+
+  filter->setText("light");
+  ChooseFromMenu("mnuExamples", QStringLiteral("Stoichiometry"));
+  EXPECT_EQ(filter->text(), "") << "another list starts unfiltered";
+  EXPECT_GE(RowOf(list, "Hydrate molar mass  (Molar mass of copper"), 0)
+      << "examples keep their lines: the line they run is not shown";
+}
+
+TEST_F(MainWindowView, UpAndDownRecallTheEntryLinesOfThisSession) {
+  desktop.Enter("1+1");
+  desktop.Enter("2*3");
+  desktop.window.entryline().SetText("7-2");
+  QTest::mouseClick(desktop.window.Calculate().widget(), Qt::LeftButton);
+  desktop.window.entryline().SetText("");
+  desktop.Enter("7-2");  // the same line again is kept once
+  QtEntryTextBox& entry = desktop.window.entryline();
+  entry.widget()->setFocus();
+  entry.SetText("4");  // being typed
+  entry.SetSelStart(1);
+  const std::pair<int, std::string> steps[] = {
+      {Qt::Key_Up, "7-2"},   {Qt::Key_Up, "2*3"},   {Qt::Key_Up, "1+1"}, {Qt::Key_Up, "1+1"},
+      {Qt::Key_Down, "2*3"}, {Qt::Key_Down, "7-2"}, {Qt::Key_Down, "4"}, {Qt::Key_Down, "4"},
+  };
+  for (const auto& [key, expected] : steps) {
+    Press(key);
+    EXPECT_EQ(EntryText(), expected) << (key == Qt::Key_Up ? "Up" : "Down");
+    EXPECT_EQ(entry.SelStart(), static_cast<int>(expected.size())) << "the caret at the end";
   }
-  return -1;
+  EXPECT_EQ(desktop.window.memories().ListCount(), 4) << "recalling calculates nothing";
+
+  // In a line long enough to wrap, the arrows move through its lines first.
+  entry.SetText(std::string(300, '1'));
+  entry.SetSelStart(300);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(EntryText(), std::string(300, '1'));
+  EXPECT_LT(entry.SelStart(), 300);
+}
+
+TEST_F(MainWindowView, WithAllDigitsTheFormulasOfTheMemoriesStayInOneColumn) {
+  WhenModalOpens([](QWidget& modal) { static_cast<QMessageBox&>(modal).accept(); });
+  desktop.Enter("#0");  // all digits, confirmed in a message box
+  desktop.Enter("2");   // the formulas begin alike: their ink begins alike
+  desktop.Enter("2/3");
+  desktop.Enter("20/7");
+  QListWidget* list = desktop.window.memories().widget();
+  list->clearSelection();
+  QApplication::processEvents();
+  const QImage image = list->viewport()->grab().toImage();
+  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+  std::vector<int> formulaColumn;
+  for (int row = 0; row < 3; ++row) {
+    const QString line = list->item(row)->text();
+    const int afterValue =
+        QFontMetrics(list->font()).horizontalAdvance(line.section('\t', 0, 0)) + 6;
+    const QRect band = list->visualItemRect(list->item(row));
+    formulaColumn.push_back(
+        FirstInkAfter(image, afterValue, band.top(), band.bottom(), background));
+  }
+  ASSERT_GT(formulaColumn[0], 0);
+  EXPECT_EQ(formulaColumn[0], formulaColumn[1]) << list->item(1)->text().toStdString();
+  EXPECT_EQ(formulaColumn[0], formulaColumn[2]) << list->item(2)->text().toStdString();
+}
+
+TEST_F(MainWindowView, ScreenReadersAreToldTheStateOfOptionsAndLinesAsItIs) {
+  QAction* radicals = desktop.window.MenuAction("optRadicals");
+  EXPECT_TRUE(radicals->isChecked()) << "checked from the start, before the menu opened";
+
+  desktop.Enter("1+1");
+  desktop.Enter("2*3");
+  ClickLine(desktop.window.memories(), 1);  // the focus goes on to the entry line
+  QAccessibleInterface* list =
+      QAccessible::queryAccessibleInterface(desktop.window.memories().widget());
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < list->childCount(); ++i) {
+    EXPECT_FALSE(list->child(i)->state().focused)
+        << list->child(i)->text(QAccessible::Name).toStdString();
+  }
+  desktop.window.memories().widget()->setFocus();
+  bool focusedLine = false;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (list->child(i)->state().focused) focusedLine = list->child(i)->state().selected;
+  }
+  EXPECT_TRUE(focusedLine) << "with the focus back, the chosen line has it";
+}
+
+TEST_F(MainWindowView, AScreenReaderAskingAboutAnOldCaretPlaceGetsNoWarning) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (message.contains(QLatin1String("QTextCursor"))) warnings << message;
+      });
+  QWidget* entry = desktop.window.entryline().widget();
+  entry->setFocus();
+  Type(QString(200, QLatin1Char('1')));  // the screen reader hears the caret at 200
+  ChooseFromMenu("mnuFile", 'R');        // Reset empties the entry line
+  QAccessibleInterface* line = QAccessible::queryAccessibleInterface(entry);
+  ASSERT_NE(line, nullptr);
+  QAccessibleTextInterface* text = line->textInterface();
+  ASSERT_NE(text, nullptr);
+  int start = -1, end = -1;
+  EXPECT_EQ(text->text(0, 200), "");
+  EXPECT_EQ(text->textAtOffset(200, QAccessible::CharBoundary, &start, &end), "");
+  text->characterRect(200);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(" | ").toStdString();
+
+  desktop.window.entryline().SetText("2*3");
+  EXPECT_EQ(text->text(2, 200), "3");
+  EXPECT_EQ(text->characterCount(), 3);
+  EXPECT_EQ(line->text(QAccessible::Value), "2*3");
+  EXPECT_EQ(line->role(), QAccessible::EditableText);
 }
 
 TEST_F(MainWindowView, TabStopsAlignTheColumnsOfTheMemories) {

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 #include <chrono>
@@ -50,6 +51,43 @@ TEST_F(QtPlatformTest, MessageBoxesShowTheirIconTitleAndText) {
     EXPECT_EQ(shown, expected) << static_cast<int>(icon);
     EXPECT_EQ(title, "Velquor");
     EXPECT_EQ(text, "file <x> closed") << "plain text, not markup";
+  }
+}
+
+TEST_F(QtPlatformTest, AMessageBoxFitsItsCaptionAndItsScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString page = QString("<tr><td>a line of the index page</td></tr>\n").repeated(400);
+  const struct {
+    QString text;
+    QString title;
+  } cases[] = {
+      {"divide error", "Velquor"},
+      {"x", "Modify Database"},
+      {page, "Velquor"},
+  };
+  for (const auto& c : cases) {
+    QSize size;
+    QString shown, details;
+    WhenModalOpens([&](QWidget& modal) {
+      auto& box = static_cast<QMessageBox&>(modal);
+      size = box.size();
+      shown = box.text();
+      details = box.detailedText();
+      box.accept();
+    });
+    platform.ShowMessage(c.text.toStdString(), MessageIcon::Exclamation, c.title.toStdString());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The caption and the title bar's buttons (about 100 pixels) fit beside each other.
+    EXPECT_GE(size.width(), QFontMetrics(bold).horizontalAdvance(c.title) + 100)
+        << c.title.toStdString();
+    EXPECT_LE(size.height(), screen.height()) << "the OK button stays on the screen";
+    if (c.text.size() > 1000) {
+      EXPECT_TRUE(c.text.startsWith(shown.chopped(2))) << "the beginning shows";
+      EXPECT_EQ(details, c.text) << "the whole text under Show Details";
+    } else {
+      EXPECT_EQ(shown, c.text);
+    }
   }
 }
 

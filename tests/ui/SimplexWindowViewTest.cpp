@@ -168,5 +168,55 @@ TEST_F(SimplexWindowView, QuickSimplexShowsNoWindow) {
   EXPECT_EQ(desktop.window.memories().Item(0), "M1: 1.41421\tX^2=2");
 }
 
+TEST_F(SimplexWindowView, EnterAfterEachBatchGoesOnAndOnceSettledSaves) {
+  QStringList focusAfterBatches;
+  bool savedOnEnter = false;
+  SolveWith("X^2=2", [&](const OpenSimplex& simplex) {
+    simplex.Field("entry_x0")->setFocus();
+    auto press = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    press();  // on to the step
+    press();  // on to Go
+    ASSERT_EQ(QApplication::focusWidget(), simplex.Button("cmd_ok"));
+    for (int batch = 0; batch < 20 && simplex.dialog.isVisible(); ++batch) {
+      if (QApplication::focusWidget() == simplex.Button("cmd_save")) {
+        press();
+        savedOnEnter = !simplex.dialog.isVisible();
+        break;
+      }
+      press();  // Go, then Continue
+      if (!simplex.dialog.isVisible()) {
+        focusAfterBatches << "(closed)";
+        break;
+      }
+      QWidget* focused = QApplication::focusWidget();
+      focusAfterBatches << (focused != nullptr ? focused->objectName() : "(none)");
+    }
+  });
+  EXPECT_TRUE(savedOnEnter) << focusAfterBatches.join(' ').toStdString();
+  EXPECT_FALSE(focusAfterBatches.contains("cmd_cancel"))
+      << focusAfterBatches.join(' ').toStdString();
+  EXPECT_EQ(focusAfterBatches.front(), "cmd_ok");
+  EXPECT_EQ(focusAfterBatches.back(), "cmd_save") << "settled: Save is next";
+  ASSERT_EQ(desktop.window.memories().ListCount(), 1) << "the result was kept";
+  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 1.41421\tX^2=2");
+}
+
+TEST_F(SimplexWindowView, ScreenReadersTellTheResultLabelsApartBeforeTheSearch) {
+  SolveWith("X^2=2", [](const OpenSimplex& simplex) {
+    auto nameOf = [&](const char* label) {
+      return QAccessible::queryAccessibleInterface(simplex.dialog.findChild<QLabel*>(label))
+          ->text(QAccessible::Name);
+    };
+    const QStringList before = {nameOf("label_x"), nameOf("label_error"), nameOf("label_step")};
+    EXPECT_FALSE(before[0].isEmpty());
+    EXPECT_NE(before[0], before[1]);
+    EXPECT_NE(before[1], before[2]);
+    EXPECT_NE(before[0], before[2]);
+    simplex.Click("cmd_ok");
+    EXPECT_TRUE(nameOf("label_x").startsWith("x =1.41")) << "then they read as they show";
+    simplex.Click("cmd_cancel");
+  });
+}
+
 }  // namespace
 }  // namespace torvane

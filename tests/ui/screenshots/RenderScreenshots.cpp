@@ -1,27 +1,34 @@
 // Renders the windows of the desktop program into PNG files, offscreen with real fonts, for
 // people to look at: the main window after three calculations, its open Options menu, the
-// simplex window during a search, and the other windows (the Reaction window with amounts).
-// Usage: torvane_screenshots OUTPUT_FOLDER DATABASE
+// simplex window after Go, the database editor, the composition window, the Examples menu, the
+// Reaction window with amounts, the Help window and an enlarged main window with the constants
+// beside the entry line. With --scaled only the main window, as it opens on the screen it is
+// given (QT_SCALE_FACTOR, QT_QPA_PLATFORM's screen).
+// Usage: torvane_screenshots OUTPUT_FOLDER DATABASE [GUIDE | --scaled]
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "DesktopFixture.h"
 #include "ui/ReactionWindow.h"
 
 namespace {
 
+using torvane::HelpWindow;
 using torvane::testing_support::DesktopFixture;
 using torvane::testing_support::WhenModalOpens;
 
@@ -46,11 +53,27 @@ QPixmap WithOpenMenu(QWidget& window, QMenu& menu) {
   return picture;
 }
 
+// The main window as it opens on the screen at hand, after one calculation; false when it
+// reaches off the screen's room for windows.
+bool RenderScaled(DesktopFixture& desktop, const QString& folder) {
+  desktop.Enter("MW(CuSO4.5H2O)");
+  QApplication::processEvents();
+  QMainWindow& window = desktop.window.Window();
+  const QRect frame = window.frameGeometry();
+  const QRect room = window.screen()->availableGeometry();
+  std::printf("scale %.2f: window %d,%d %dx%d in %d,%d %dx%d\n", window.devicePixelRatioF(),
+              frame.x(), frame.y(), frame.width(), frame.height(), room.x(), room.y(), room.width(),
+              room.height());
+  const bool inside = room.contains(frame);
+  if (!inside) std::fputs("the window reaches off the screen\n", stderr);
+  return Save(window.grab(), folder, "main-window-scale2.png") && inside;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER DATABASE\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER DATABASE [GUIDE | --scaled]\n", argv[0]);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,6 +84,8 @@ int main(int argc, char** argv) {
 
   DesktopFixture desktop(ReadFile(argv[2]));
   if (!desktop.Show()) std::fputs("the main window did not become active\n", stderr);
+  if (argc == 4 && std::string(argv[3]) == "--scaled") return RenderScaled(desktop, folder) ? 0 : 1;
+  if (argc == 4) desktop.directory.Write("TORVANE.TXT", ReadFile(argv[3]));
   desktop.Enter("MW(CuSO4.5H2O)");
   desktop.Enter("10/M1");
   desktop.Enter("X^2=2");
@@ -99,6 +124,7 @@ int main(int argc, char** argv) {
   if (auto* composition = desktop.compositions->Open("CuSO4.5H2O")) {
     if (!QTest::qWaitForWindowExposed(composition)) std::fputs("no composition\n", stderr);
     saved &= Save(composition->grab(), folder, "composition-window.png");
+    composition->close();
   } else {
     saved = false;
   }
@@ -120,5 +146,25 @@ int main(int argc, char** argv) {
   } else {
     saved = false;
   }
+
+  // The Help window, a search under way.
+  HelpWindow& help = desktop.window.ShowHelp(HelpWindow::Page::Guide);
+  if (!QTest::qWaitForWindowExposed(&help)) std::fputs("no help window\n", stderr);
+  help.SearchField().setFocus();
+  QTest::keyClicks(&help.SearchField(), QStringLiteral("memories"));
+  saved &= Save(help.grab(), folder, "help-window.png");
+  help.close();
+
+  // Enlarged, with the constants of a subcategory beside the entry line, narrowed by the filter.
+  QMainWindow& window = desktop.window.Window();
+  window.resize(window.size() + QSize(300, 180));
+  desktop.session->controller.mnuConst_Click(2);  // Gases, as its menu item does
+  QApplication::processEvents();
+  if (auto* filter = window.findChild<QLineEdit*>(QStringLiteral("lstKeyFilter"))) {
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("molar"));
+  }
+  QApplication::processEvents();
+  saved &= Save(window.grab(), folder, "main-window-grown.png");
   return saved ? 0 : 1;
 }

@@ -38,6 +38,20 @@ TEST(Screenshots, TheMainWindowAndItsOpenMenuAreAtTheDesignSize) {
   EXPECT_EQ(SizeOf("options-menu.png"), expected);
 }
 
+TEST(Screenshots, TheGrownWindowAndTheScaledOneAreAsRendered) {
+  const DesignScale scale(96.0);
+  QtMainWindow window(scale);
+  const QSize design = scale.Size(main_window::kWidth, main_window::kHeight);
+  EXPECT_EQ(SizeOf("main-window-grown.png"),
+            design + QSize(300, 180 + MenuBarHeight(*window.Window().menuBar())));
+  // At scale factor 2 on a screen of 1280x800 pixels: inside it.
+  const QSize scaled = SizeOf("main-window-scale2.png");
+  EXPECT_GT(scaled.width(), 2 * design.width() - 10);
+  EXPECT_LE(scaled.width(), 1280);
+  EXPECT_LE(scaled.height(), 800);
+  EXPECT_FALSE(SizeOf("help-window.png").isEmpty());
+}
+
 TEST(Screenshots, TheSimplexWindowIsAtTheDesignSize) {
   const DesignScale scale(96.0);
   EXPECT_EQ(SizeOf("simplex-window.png"),
