@@ -42,8 +42,7 @@ void Say(const std::string& text) {
 
 }  // namespace
 
-ConsoleProgram::ConsoleProgram()
-    : session(ProgramFiles::In(ProgramFiles::FindProgramDirectory()), window, platform) {
+ConsoleProgram::ConsoleProgram() : session(ProgramFiles::Find(), window, platform) {
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
     trace = std::make_unique<TraceFileSink>(tracePath);
     if (trace->IsOpen()) session.trace.Trace = trace.get();

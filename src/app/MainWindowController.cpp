@@ -224,7 +224,7 @@ void MainWindowController::optRadicals_Click() {
 }
 
 void MainWindowController::mnuAbout_Click() {
-  p_.platform.ShowMessage(kAboutText, MessageIcon::None, kProgramTitle);
+  p_.platform.ShowMessage(AboutText(p_.files.programDirectory), MessageIcon::None, kProgramTitle);
 }
 
 }  // namespace torvane
