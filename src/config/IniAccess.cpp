@@ -63,19 +63,21 @@ std::string IniAccess::PopListItem(std::string& list) {
 
 bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsection,
                               std::string_view key, std::string_view value) {
-  const std::string name = SectionName(section, subsection);
   const std::string_view separator(&kListSeparator, 1);
-  const bool written = store_.Update(currentIniFile_, [&](IniDocument& document) {
-    if (value == separator) {
-      if (key == separator) {
-        document.DeleteSection(name);
-      } else {
-        document.DeleteKey(name, key);
-      }
-      return true;
-    }
-    return document.SetValue(name, key, value);
-  });
+  // Owns its texts: a deferred change is applied again when it is written (IniFileStore).
+  const bool written = store_.Update(
+      currentIniFile_, [name = SectionName(section, subsection), key = std::string(key),
+                        value = std::string(value), separator](IniDocument& document) {
+        if (value == separator) {
+          if (key == separator) {
+            document.DeleteSection(name);
+          } else {
+            document.DeleteKey(name, key);
+          }
+          return true;
+        }
+        return document.SetValue(name, key, value);
+      });
   databaseChanged_ = true;
   if (afterWrite_) afterWrite_();
   return written;
