@@ -139,12 +139,12 @@ front_nginx() {
   return 1
 }
 
-# front_nginx_upstream WEB UPSTREAM_PORTS...: the running nginx, reconfigured for other servers
-# (its port kept) and reloaded; returns once the new workers answer.
-front_nginx_upstream() {
-  front_nginx_config "$front_nginx_port" "$@" || return 1
-  kill -HUP "$front_nginx_pid"
-  sleep 1  # the old workers finish; the new ones have the new upstream
+# Ends nginx alone (the servers go on).
+front_nginx_stop() {
+  [ -n "$front_nginx_pid" ] || return 0
+  kill -TERM "$front_nginx_pid" 2>/dev/null || true
+  wait "$front_nginx_pid" 2>/dev/null || true
+  front_nginx_pid=""
 }
 
 # Ends nginx and every server: SIGTERM, then SIGKILL after 5 s.
