@@ -102,7 +102,9 @@ TEST_F(ProgramFolderTest, ChoosesTheFolderInItsOrder) {
     EXPECT_EQ(folder.directory, c.directory) << c.name;
     EXPECT_EQ(folder.filled, c.filled) << c.name;
     EXPECT_EQ(!folder.problem.empty(), c.problem) << c.name << ": " << folder.problem;
-    if (!folder.filled) EXPECT_EQ(folder.shippedFolder, Path("usr/share/torvane")) << c.name;
+    if (!folder.filled) {
+      EXPECT_EQ(folder.shippedFolder, Path("usr/share/torvane")) << c.name;
+    }
   }
   EXPECT_FALSE(fs::exists(userFolder)) << "choosing makes nothing";
 }
