@@ -154,7 +154,6 @@ FolderPlaces FolderPlaces::OfProcess() {
     places.shippedFolders.push_back(
         (fs::path(places.executableFolder) / TORVANE_SHIPPED_FROM_BIN).lexically_normal().string());
   }
-  places.shippedFolders.push_back(TORVANE_SHIPPED_FOLDER);
   return places;
 }
 

@@ -18,10 +18,9 @@ struct FolderPlaces {
   std::string xdgDataHome;  // XDG_DATA_HOME (used only when absolute)
   std::string home;         // HOME
   std::string executableFolder;
-  // The shipped database, first one that holds a TORVANE.INI wins: share/torvane beside the
-  // installed program's bin/, then the installation's own data folder; else the executable's
-  // folder when it holds a TORVANE.INI but cannot be written (a portable copy on a read-only
-  // medium).
+  // The shipped database, the first that holds a TORVANE.INI: share/torvane beside the installed
+  // program's bin/ (wherever the installation was unpacked); else the executable's folder when
+  // it holds a TORVANE.INI but cannot be written (a portable copy on a read-only medium).
   std::vector<std::string> shippedFolders;
 
   static FolderPlaces OfProcess();
