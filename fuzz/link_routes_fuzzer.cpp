@@ -192,7 +192,7 @@ class Endpoints : private torvane::LinkEvents {
   torvane::SiteFiles site_;
   std::set<std::string> served_;
   torvane::LinkRoutes routes_{
-      {[this](std::string command) { return Execute(command); }, board_, gateway_, site_},
+      {[this](std::string command) { return Execute(command); }, {}, board_, gateway_, site_},
       {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
 };
 

@@ -1,5 +1,7 @@
 #include "config/IniAccess.h"
 
+#include <memory>
+
 #include "config/IniFileStore.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
@@ -81,6 +83,23 @@ bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsect
   databaseChanged_ = true;
   if (afterWrite_) afterWrite_();
   return written;
+}
+
+IniAccess::BatchOutcome IniAccess::WriteIniValues(const std::vector<IniEdit>& edits,
+                                                  std::size_t sizeLimit) {
+  // Owns what it uses, as WriteIniValue's change: a deferred change is applied again.
+  const auto tooLarge = std::make_shared<bool>(false);
+  const bool written =
+      store_.Update(currentIniFile_, [edits, sizeLimit, tooLarge](IniDocument& document) {
+        const std::size_t before = document.Size();
+        if (!document.Apply(edits)) return false;
+        *tooLarge = document.Size() > sizeLimit && document.Size() > before;
+        return !*tooLarge;
+      });
+  databaseChanged_ = true;
+  if (afterWrite_) afterWrite_();
+  if (*tooLarge) return BatchOutcome::TooLarge;
+  return written ? BatchOutcome::Written : BatchOutcome::Failed;
 }
 
 void IniAccess::InstallDeferredWrites(IniFileStore::DeferredWrites& writes) {

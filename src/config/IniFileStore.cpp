@@ -17,43 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "text/WholeFile.h"
+
 namespace torvane {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kEndProbe = 4 * 1024;  // after a short read, most likely at the end
-
-// Reads to the end; sizeHint (the size fstat() gave) sizes the first read, so that a file that
-// has not grown meanwhile takes that read and a short one that finds its end.
-std::optional<std::string> ReadAll(int fd, off_t sizeHint) {
-  std::string content;
-  std::size_t chunk = sizeHint > 0 ? static_cast<std::size_t>(sizeHint) + 1 : kReadChunk;
-  for (;;) {
-    const std::size_t used = content.size();
-    content.resize(used + chunk);
-    const ssize_t got = ::read(fd, content.data() + used, chunk);
-    if (got < 0 && errno == EINTR) {
-      content.resize(used);
-      continue;
-    }
-    if (got < 0) return std::nullopt;
-    content.resize(used + static_cast<std::size_t>(got));
-    if (got == 0) return content;
-    chunk = static_cast<std::size_t>(got) == chunk ? kReadChunk : kEndProbe;
-  }
-}
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t put = ::write(fd, content.data(), content.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == path.npos) return ".";
@@ -130,7 +99,7 @@ bool ReplaceFile(const std::string& target, std::string_view content, mode_t mod
   std::string name = TemporaryPattern(target);
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0 &&
+  bool ok = ::fchmod(fd, mode) == 0 && WriteWhole(fd, content) && ::fsync(fd) == 0 &&
             ::fstat(fd, &written) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
@@ -138,26 +107,14 @@ bool ReplaceFile(const std::string& target, std::string_view content, mode_t mod
   return ok;
 }
 
-// The whole content of a regular file, with its stat data; nothing when it cannot be read.
-std::optional<std::string> ReadRegularFile(const std::string& path, struct stat& info) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> content;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
-  ::close(fd);
-  return content;
-}
-
 // The file as it is now, for a writer holding the folder's lock: false when it exists but cannot
 // be read; a missing file reads as empty, with existed false.
-bool ReadCurrent(const std::string& path, std::string& content, bool& existed, mode_t& mode) {
-  struct stat info;
+bool ReadCurrent(const std::string& path, std::string& content, bool& existed) {
   errno = 0;
-  std::optional<std::string> read = ReadRegularFile(path, info);
+  std::optional<std::string> read = ReadWholeFile(path);
   if (read) {
     content = std::move(*read);
     existed = true;
-    mode = info.st_mode & 07777;
     return true;
   }
   if (errno != ENOENT) return false;
@@ -274,7 +231,7 @@ IniFileStore::Entry IniFileStore::Read(const std::string& path) {
     entry.identity = IdentityOf(info);
     const bool settled = Settled(entry.identity);  // judged before the content is read
     std::optional<std::string> content;
-    if (S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
+    if (S_ISREG(info.st_mode)) content = ReadToEnd(fd, info.st_size);
     if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content), nullptr};
   }
   ::close(fd);
@@ -334,7 +291,7 @@ bool IniFileStore::Update(const std::string& path,
   std::string content = document.Serialize();
   // Nothing to write: also no empty file made by a deletion from a file that is not there.
   if (content == current.document.Serialize()) return true;
-  const mode_t mode = current.identity.exists ? current.identity.mode : kNewFileMode;
+  const mode_t mode = ModeOf(path, current.identity);
   struct stat written;
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
@@ -342,6 +299,11 @@ bool IniFileStore::Update(const std::string& path,
   current = Entry{
       identity, true, Settled(identity), current.checkedInOperation, std::move(document), nullptr};
   return true;
+}
+
+mode_t IniFileStore::ModeOf(const std::string& path, const Identity& identity) const {
+  const mode_t mode = identity.exists ? identity.mode : kNewFileMode;
+  return private_.contains(path) ? (mode & ~mode_t{077}) : mode;
 }
 
 IniFileStore::Deferred* IniFileStore::DeferredOf(const std::string& path) {
@@ -391,7 +353,7 @@ std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
     std::string content = deferred.document->Serialize();
     std::string previous = before.document.Serialize();
     if (content == previous) continue;  // as in Update: no write, no file made by a deletion
-    const mode_t mode = before.identity.exists ? before.identity.mode : kNewFileMode;
+    const mode_t mode = ModeOf(deferred.path, before.identity);
     writes->files_.push_back({deferred.path, std::move(content), std::move(previous),
                               before.identity.exists, mode, std::move(*deferred.document),
                               std::move(deferred.changes)});
@@ -457,8 +419,7 @@ void IniFileStore::DeferredWrites::ReplaceInOrder() {
 bool IniFileStore::DeferredWrites::Rebase(File& file, const std::string& target) {
   std::string current;
   bool existed = false;
-  mode_t mode = file.mode;
-  if (!ReadCurrent(target, current, existed, mode)) return false;
+  if (!ReadCurrent(target, current, existed)) return false;
   if (existed == file.existed && current == file.previous) return true;
   IniDocument document = IniDocument::Parse(current);
   for (const Change& change : file.changes) {
@@ -468,7 +429,6 @@ bool IniFileStore::DeferredWrites::Rebase(File& file, const std::string& target)
   file.document = std::move(document);
   file.previous = std::move(current);
   file.existed = existed;
-  file.mode = existed ? mode : file.mode;
   return true;
 }
 
@@ -490,11 +450,12 @@ bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   const std::string target = ResolvedTarget(to);
   const FolderLock lock(FolderOf(target));
   struct stat source;
-  const std::optional<std::string> content = ReadRegularFile(from, source);
+  const std::optional<std::string> content = ReadWholeFile(from, SymbolicLinks::Follow, &source);
   if (!content) return false;
   struct stat existing;
-  const mode_t mode =
+  mode_t mode =
       (::stat(target.c_str(), &existing) == 0 ? existing.st_mode : source.st_mode) & 07777;
+  if (private_.contains(to)) mode &= ~mode_t{077};
   struct stat written;
   if (!ReplaceFile(target, *content, mode, written)) return false;
   SyncFolder(target);

@@ -14,6 +14,7 @@ struct HttpRequest {
   std::string contentType;
   std::string body;
   std::string remoteAddress;  // the peer's IP address as text
+  std::string forwardedFor;   // X-Forwarded-For, its headers joined by ",", "" when absent
 };
 
 struct HttpReply {

@@ -41,6 +41,9 @@ HttpRequest ExchangeOf(const httplib::Request& request, std::string body) {
   exchange.contentType = request.get_header_value("Content-Type");
   exchange.body = std::move(body);
   exchange.remoteAddress = request.remote_addr;
+  for (std::size_t i = 0; i < request.get_header_value_count("X-Forwarded-For"); ++i) {
+    exchange.forwardedFor += (i == 0 ? "" : ",") + request.get_header_value("X-Forwarded-For", i);
+  }
   return exchange;
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "text/QueryString.h"
 #include "text/TextBasics.h"
+#include "text/WholeFile.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -26,12 +26,6 @@ HttpReply Plain(int status, std::string text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // A whole number of digits only, within [0, limit].
@@ -111,7 +105,24 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
   } else {
     return Plain(405, "Method not allowed\n");
   }
-  const std::optional<int> n = p_.gateway.Begin();
+  // The same fields the link would decode from the request as a command.
+  const std::string fields = DecodeQueryString("0 GET /calc?" + query + " HTTP/1.1");
+  const bool contribution = Contains(fields, std::string(1, kListSeparator) + "MODIFY=");
+  if (p_.answerCalculation && !contribution) {
+    // A request that asks for no calculation has no answer page, as the link writes none.
+    if (!Contains(fields, std::string(1, kListSeparator) + "CALC=")) {
+      return Plain(404, "This request has no answer\n");
+    }
+    return {200, "text/html; charset=utf-8", p_.answerCalculation(fields)};
+  }
+  // Contributions wait for the one password thread: only so many hold a worker at once.
+  const std::optional<int> n =
+      p_.gateway.Begin({request.remoteAddress, request.forwardedFor}, contribution);
+  if (!n && contribution) {
+    return Plain(503,
+                 "Too many contributions are waiting to be checked; try again in a few "
+                 "seconds\n");
+  }
   if (!n) return Plain(503, "The calculator is busy; try again\n");
   if (!p_.execute(std::to_string(*n) + " GET /calc?" + query + " HTTP/1.1")) {
     p_.gateway.Withdraw(*n);
@@ -135,7 +146,8 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
 }
 
 HttpReply LinkRoutes::AnswerPage(const std::string& reply) {
-  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply));
+  // Not through a link: the answer folder is the program's, and a link there is planted.
+  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply), SymbolicLinks::Refuse);
   if (!page) return Plain(404, "This request has no answer\n");
   return {200, "text/html; charset=utf-8", std::move(*page)};
 }

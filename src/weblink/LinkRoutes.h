@@ -19,6 +19,9 @@ class SiteFiles;
 struct LinkRoutesParts {
   // Hands a command to the link's thread; false when the link's queue is full.
   std::function<bool(std::string command)> execute;
+  // The answer page of a calculation request (its decoded fields), made on the calling thread.
+  // Without it calculations go to the link's thread as contributions do.
+  std::function<std::string(const std::string& fields)> answerCalculation;
   LinkItemBoard& board;
   GatewayRequests& gateway;
   const SiteFiles& site;

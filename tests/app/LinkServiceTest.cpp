@@ -173,18 +173,25 @@ TEST_F(LinkServiceTest, AFullQueueRefusesCommands) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, status);
   }
-  const auto calc = client.Get("/calc?CALC=1");
+  // A contribution goes to the link's thread and finds no room; a calculation needs none.
+  const auto contribution = client.Get("/calc?MODIFY=a%3D1&user=u&pass=p");
+  ASSERT_TRUE(contribution);
+  EXPECT_EQ(contribution->status, 503);
+  const auto calc = client.Get("/calc?CALC=6*7");
   ASSERT_TRUE(calc);
-  EXPECT_EQ(calc->status, 503);
+  EXPECT_EQ(calc->status, 200);
+  EXPECT_THAT(calc->body, testing::HasSubstr("42"));
 }
 
 TEST_F(LinkServiceTest, StoppingReleasesAVisitorStillWaiting) {
   Start();
   int status = 0;
   std::thread visitor([&] {
-    if (const auto result = Client().Get("/calc?CALC=1")) status = result->status;
+    if (const auto result = Client().Get("/calc?MODIFY=a%3D1&user=u&pass=p")) {
+      status = result->status;
+    }
   });
-  std::this_thread::sleep_for(100ms);  // the loop does not run: the request waits
+  std::this_thread::sleep_for(100ms);  // the loop does not run: the contribution waits
   service->Stop();
   visitor.join();
   EXPECT_EQ(status, 503);

@@ -198,9 +198,8 @@ TEST_F(ProgramFolderTest, TheStartSaysTheFolderProblemOnce) {
   Session session(files, window, platform);
   EXPECT_FALSE(session.Form_Load(""));
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{files.folderProblem});
-  window.entryline().SetText("H2");
-  session.driver.RunCalculation();
-  EXPECT_EQ(session.memories.Value(1), 2.016);
+  EXPECT_FALSE(session.calculator.Run("H2", session.state).failure);
+  EXPECT_EQ(session.state.memories.Value(1), 2.016);
 }
 
 TEST(CopyMissingFiles, SaysWhatCouldNotBeRead) {

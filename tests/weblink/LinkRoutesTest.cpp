@@ -19,7 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing_support::TempDirectory;
 
 TEST(PeerAddress, OnlyLoopbackAddressesAreLoopback) {
@@ -82,7 +84,10 @@ class LinkRoutesTest : public testing::Test {
                        if (onExecute) onExecute(command);
                        return true;
                      },
-                     board, gateway, site},
+                     {},
+                     board,
+                     gateway,
+                     site},
                     {100ms, 2000ms}};
 };
 
@@ -150,6 +155,19 @@ TEST_F(LinkRoutesTest, TheGatewayExecutesAGetRequestLineAndReturnsTheAnswerPage)
   EXPECT_EQ(reply.body, "<p>answer</p>");
   ASSERT_EQ(executed.size(), 1u);
   EXPECT_EQ(executed[0], "1 GET /calc?CALC=1%2B1&x=2 HTTP/1.1");
+}
+
+// An answer file that is a link (planted in the answer folder) is not read through.
+TEST_F(LinkRoutesTest, AnAnswerFileThatIsALinkIsNotRead) {
+  std::filesystem::create_symlink(home.File("secret.txt"), home.File("linkr1.htm"));
+  std::thread link;
+  onExecute = [&](const std::string&) {
+    link = std::thread([&] { gateway.Replied(1, home.File("linkr1.htm") + ",0,5"); });
+  };
+  const HttpReply reply = Post("/calc", "CALC=1");
+  link.join();
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_THAT(reply.body, Not(HasSubstr("secret")));
 }
 
 TEST_F(LinkRoutesTest, TheGatewayRefusesOtherBodiesAndSaysWhenNoAnswerCame) {
