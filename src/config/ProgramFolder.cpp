@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/WholeFile.h"
+
 namespace torvane {
 namespace {
 
@@ -71,50 +73,21 @@ std::string MakeFolders(const std::string& folder) {
   return "";
 }
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t put = ::write(fd, content.data(), content.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-std::optional<std::string> ReadFile(const std::string& path, mode_t& mode) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info;
-  std::optional<std::string> content;
-  if (::fstat(fd, &info) == 0) {
-    mode = info.st_mode & 0777;
-    content.emplace();
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) content.reset();
-      if (got <= 0) break;
-      content->append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  ::close(fd);
-  return content;
-}
-
 // Copies from to to unless to exists; "" on success (a file found in place included). The copy
 // is named like the database's own temporary files, so a start after a crash removes it.
 std::string CopyIfMissing(const std::string& from, const std::string& to) {
   struct stat existing;
   if (::lstat(to.c_str(), &existing) == 0) return "";
-  mode_t mode = 0644;
-  const std::optional<std::string> content = ReadFile(from, mode);
-  if (!content) return Reason(errno);
+  struct stat source;
+  errno = 0;
+  const std::optional<std::string> content = ReadWholeFile(from, SymbolicLinks::Follow, &source);
+  if (!content) return Reason(errno != 0 ? errno : EINVAL);
+  const mode_t mode = source.st_mode & 0777;
   std::string temporary = to + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return Reason(errno);
   int error = 0;
-  if (::fchmod(fd, mode | S_IWUSR) != 0 || !WriteAll(fd, *content) || ::fsync(fd) != 0) {
+  if (::fchmod(fd, mode | S_IWUSR) != 0 || !WriteWhole(fd, *content) || ::fsync(fd) != 0) {
     error = errno;
   }
   if (::close(fd) != 0 && error == 0) error = errno;
