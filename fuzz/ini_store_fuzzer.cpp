@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "FuzzSupport.h"
+#include "config/FolderLock.h"
 #include "config/IniAccess.h"
 #include "config/IniDocument.h"
 #include "config/IniFileStore.h"
@@ -42,12 +43,13 @@ void RemoveEverything() {
   }
 }
 
+// The writers' lock file, which every write makes and leaves, is not counted.
 std::size_t EntryCount() {
   std::error_code ignored;
   std::size_t count = 0;
   for (auto it = std::filesystem::directory_iterator(Folder().Path(), ignored);
        it != std::filesystem::directory_iterator(); it.increment(ignored)) {
-    ++count;
+    if (it->path().filename() != torvane::FolderLock::kFileName) ++count;
   }
   return count;
 }

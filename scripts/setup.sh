@@ -10,6 +10,9 @@ TORVANE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev lib
 TORVANE_PACKAGES+=(qt6-base-dev fonts-dejavu-core xvfb xauth)
 # The browser test of the web version (e2e/), installed by CI; its npm package comes from npm ci.
 TORVANE_E2E_PACKAGES=(chromium fonts-dejavu-core)
+# The deployment tests (tests/deploy/, installed by CI): nginx in front of the web version, the
+# package's tools and validators, and systemd-analyze for the units.
+TORVANE_DEPLOY_PACKAGES=(nginx lintian desktop-file-utils appstream systemd dpkg-dev curl man-db)
 # What CI needs besides: the fuzz targets (clang, its sanitizer and fuzzer runtimes, python3 for
 # their seeds) and the format check.
 TORVANE_CI_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 python3 clang-format)

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   const std::string argumentText = torvane::ArgumentText(argc, argv);
   if (torvane::IsHelpRequest(argumentText) || torvane::IsVersionRequest(argumentText)) {
     const std::string text =
-        torvane::IsHelpRequest(argumentText) ? torvane::UsageText() : torvane::VersionText();
+        torvane::IsHelpRequest(argumentText)
+            ? torvane::UsageText(torvane::ProgramFolder::Choose(torvane::FolderPlaces::OfProcess()))
+            : torvane::VersionText();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }

@@ -319,7 +319,7 @@ class Replay {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::string directory = argc > 1 ? argv[1] : torvane::ProgramFiles::FindProgramDirectory();
+  const std::string directory = argc > 1 ? argv[1] : torvane::ProgramFiles::Find().programDirectory;
   Replay replay(directory);
   replay.Load();
   for (std::string command; std::getline(std::cin, command);) {

@@ -16,7 +16,18 @@ std::string VersionText() {
   return "torvane " + std::string(kVersionLabel) + "\n";
 }
 
-std::string UsageText() {
+std::string FolderInUseText(const ProgramFolder& folder) {
+  if (!folder.problem.empty()) return folder.problem + "\n";
+  std::string text = "In use: " + folder.directory;
+  if (!folder.filled && !folder.shippedFolder.empty()) {
+    text += "\n  (made at the first start from " + folder.shippedFolder + ")";
+  } else if (!folder.filled) {
+    text += "\n  (no TORVANE.INI there, and no shipped database found to make it from)";
+  }
+  return text + "\n";
+}
+
+std::string UsageText(const ProgramFolder& folder) {
   return R"(Usage: torvane [ENTRY | - | -f FILE | clipboard | HTML | DDE]
        torvane --reaction REACTION [--amount SPECIES=AMOUNT]...
 
@@ -55,16 +66,25 @@ Entry lines hold calculations separated by ";" (a comment follows "'"):
   X^2=2, x0=1           an equation in X, solved numerically (options x0=, dx=)
   2/3#3                 "#" and a digit: significant digits (at the start: kept)
 
-Files, in the program's folder (or TORVANE_HOME):
+Files, in one folder: TORVANE_HOME when it is set; else the program's own folder
+when it holds a TORVANE.INI and is writable; else $XDG_DATA_HOME/torvane
+(~/.local/share/torvane), made at the first start from the shipped database:
   TORVANE.INI   options, atomic weights, constants, radicals, examples
   TORVANEC.INI  values contributed by registered users of the web version
   TORVANEP.INI  their passwords and contribution records
   TORVANE.TXT   the user guide
-
+)" + FolderInUseText(folder) +
+         R"(
 Environment:
   TORVANE_HOME      the folder of the files above
   TORVANE_HEADLESS  1: no window even when a display is present
+  TORVANE_LINK_PORT, TORVANE_LINK_ADDRESS, TORVANE_ANSWER_DIRECTORY
+                    where the web link listens and writes its answer pages,
+                    over "Link Port", "Link Address" and "Answer Directory" of
+                    TORVANE.INI
   TORVANE_TRACE     file that receives the developer trace of the "testing" switch
+
+More in the manual page torvane(1) and in TORVANE.TXT.
 )";
 }
 

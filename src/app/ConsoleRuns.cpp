@@ -93,8 +93,7 @@ void OpenInput(const std::string& path, OpenedInput& input) {
 
 }  // namespace
 
-ConsoleProgram::ConsoleProgram()
-    : session(ProgramFiles::In(ProgramFiles::FindProgramDirectory()), window, platform) {
+ConsoleProgram::ConsoleProgram() : session(ProgramFiles::Find(), window, platform) {
   if (const char* tracePath = std::getenv("TORVANE_TRACE"); tracePath != nullptr && *tracePath) {
     trace = std::make_unique<TraceFileSink>(tracePath);
     if (trace->IsOpen()) session.state.trace.Trace = trace.get();

@@ -41,8 +41,8 @@ int RunHeadless(const std::string& argumentText) {
     UnblockEndingSignals();
     return RunWithoutLink(program, "the request link cannot listen on " + where);
   }
-  std::fprintf(stderr, "torvane: serving the request link at http://%s:%d/\n",
-               service.Address().c_str(), service.Port());
+  std::fprintf(stderr, "torvane: serving the request link at http://%s:%d/ (files in %s)\n",
+               service.Address().c_str(), service.Port(), session.files.programDirectory.c_str());
   const int code = loop.Run();
   service.Stop();
   return code;

@@ -274,7 +274,8 @@ void MainWindowController::optRadicals_Click() {
 }
 
 void MainWindowController::mnuAbout_Click() {
-  p_.platform.ShowMessage(AboutText(webAddress_), MessageIcon::None, kProgramTitle);
+  p_.platform.ShowMessage(AboutText(webAddress_, p_.files.programDirectory), MessageIcon::None,
+                          kProgramTitle);
 }
 
 }  // namespace torvane

@@ -94,7 +94,7 @@ int Run(const ReactionRequest& request) {
   // The database as a calculation reads it: atomic weights, radicals and their option.
   MemoryMainWindow window;
   ConsolePlatform platform;
-  Session session(ProgramFiles::In(ProgramFiles::FindProgramDirectory()), window, platform);
+  Session session(ProgramFiles::Find(), window, platform);
   const IniOperation operation(session.store);
   session.LoadConfiguration();
   if (const std::string problem = session.DatabaseProblem(); !problem.empty()) {

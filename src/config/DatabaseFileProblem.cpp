@@ -19,6 +19,7 @@ bool HasOnlyCarriageReturns(std::string_view content) {
 }  // namespace
 
 std::string DatabaseFileProblem(const ProgramFiles& files, bool hasAtomicWeights) {
+  if (!files.folderProblem.empty()) return files.folderProblem;
   if (hasAtomicWeights) return "";
   const std::string& path = files.mainIniFile;
   const std::string where = " in " + files.programDirectory;

@@ -1,5 +1,7 @@
 #include "config/IniAccess.h"
 
+#include <memory>
+
 #include "config/IniFileStore.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
@@ -63,19 +65,21 @@ std::string IniAccess::PopListItem(std::string& list) {
 
 bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsection,
                               std::string_view key, std::string_view value) {
-  const std::string name = SectionName(section, subsection);
   const std::string_view separator(&kListSeparator, 1);
-  const bool written = store_.Update(currentIniFile_, [&](IniDocument& document) {
-    if (value == separator) {
-      if (key == separator) {
-        document.DeleteSection(name);
-      } else {
-        document.DeleteKey(name, key);
-      }
-      return true;
-    }
-    return document.SetValue(name, key, value);
-  });
+  // Owns its texts: a deferred change is applied again when it is written (IniFileStore).
+  const bool written = store_.Update(
+      currentIniFile_, [name = SectionName(section, subsection), key = std::string(key),
+                        value = std::string(value), separator](IniDocument& document) {
+        if (value == separator) {
+          if (key == separator) {
+            document.DeleteSection(name);
+          } else {
+            document.DeleteKey(name, key);
+          }
+          return true;
+        }
+        return document.SetValue(name, key, value);
+      });
   databaseChanged_ = true;
   if (afterWrite_) afterWrite_();
   return written;
@@ -83,16 +87,18 @@ bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsect
 
 IniAccess::BatchOutcome IniAccess::WriteIniValues(const std::vector<IniEdit>& edits,
                                                   std::size_t sizeLimit) {
-  bool tooLarge = false;
-  const bool written = store_.Update(currentIniFile_, [&](IniDocument& document) {
-    const std::size_t before = document.Size();
-    if (!document.Apply(edits)) return false;
-    tooLarge = document.Size() > sizeLimit && document.Size() > before;
-    return !tooLarge;
-  });
+  // Owns what it uses, as WriteIniValue's change: a deferred change is applied again.
+  const auto tooLarge = std::make_shared<bool>(false);
+  const bool written =
+      store_.Update(currentIniFile_, [edits, sizeLimit, tooLarge](IniDocument& document) {
+        const std::size_t before = document.Size();
+        if (!document.Apply(edits)) return false;
+        *tooLarge = document.Size() > sizeLimit && document.Size() > before;
+        return !*tooLarge;
+      });
   databaseChanged_ = true;
   if (afterWrite_) afterWrite_();
-  if (tooLarge) return BatchOutcome::TooLarge;
+  if (*tooLarge) return BatchOutcome::TooLarge;
   return written ? BatchOutcome::Written : BatchOutcome::Failed;
 }
 

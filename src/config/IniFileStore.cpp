@@ -1,5 +1,7 @@
 #include "config/IniFileStore.h"
 
+#include "config/FolderLock.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -103,6 +105,36 @@ bool ReplaceFile(const std::string& target, std::string_view content, mode_t mod
   ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(name.c_str());
   return ok;
+}
+
+// The file as it is now, for a writer holding the folder's lock: false when it exists but cannot
+// be read; a missing file reads as empty, with existed false.
+bool ReadCurrent(const std::string& path, std::string& content, bool& existed) {
+  errno = 0;
+  std::optional<std::string> read = ReadWholeFile(path);
+  if (read) {
+    content = std::move(*read);
+    existed = true;
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  content.clear();
+  existed = false;
+  return true;
+}
+
+// The writers' locks of the folders of targets, each taken once, in one order for every writer.
+std::vector<FolderLock> LockFolders(std::vector<std::string> targets) {
+  std::vector<std::string> folders;
+  for (const std::string& target : targets)
+    folders.push_back(FolderOf(target));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  std::vector<FolderLock> locks;
+  locks.reserve(folders.size());
+  for (const std::string& folder : folders)
+    locks.emplace_back(folder);
+  return locks;
 }
 
 // A file changed less than this before it was read may change again without new timestamps:
@@ -246,8 +278,10 @@ const IniDocument& IniFileStore::Load(const std::string& path) {
 
 bool IniFileStore::Update(const std::string& path,
                           const std::function<bool(IniDocument&)>& change) {
-  InstallPending(path);
+  InstallPending(path);  // before the lock: the thread writing it may be waiting for that
   if (Deferred* deferred = DeferredOf(path)) return UpdateDeferred(*deferred, change);
+  const std::string target = ResolvedTarget(path);
+  const FolderLock lock(FolderOf(target));
   Entry& current = Check(path);
   current.checkedInOperation = OperationMark();
   // Writing over a file that could not be read would throw its content away.
@@ -258,7 +292,6 @@ bool IniFileStore::Update(const std::string& path,
   // Nothing to write: also no empty file made by a deletion from a file that is not there.
   if (content == current.document.Serialize()) return true;
   const mode_t mode = ModeOf(path, current.identity);
-  const std::string target = ResolvedTarget(path);
   struct stat written;
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
@@ -291,6 +324,7 @@ bool IniFileStore::UpdateDeferred(Deferred& deferred,
   IniDocument document = *deferred.document;
   if (!change(document)) return false;
   deferred.document = std::move(document);
+  deferred.changes.push_back(change);
   return true;
 }
 
@@ -305,7 +339,7 @@ void IniFileStore::BeginDeferred(std::vector<std::string> paths) {
   deferring_ = true;
   deferred_.clear();
   for (std::string& path : paths)
-    deferred_.push_back({std::move(path), std::nullopt});
+    deferred_.push_back({std::move(path), std::nullopt, {}});
 }
 
 std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
@@ -321,7 +355,8 @@ std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
     if (content == previous) continue;  // as in Update: no write, no file made by a deletion
     const mode_t mode = ModeOf(deferred.path, before.identity);
     writes->files_.push_back({deferred.path, std::move(content), std::move(previous),
-                              before.identity.exists, mode, std::move(*deferred.document)});
+                              before.identity.exists, mode, std::move(*deferred.document),
+                              std::move(deferred.changes)});
     before.pending = writes;
   }
   return writes;
@@ -362,9 +397,13 @@ void IniFileStore::DeferredWrites::Write() {
 }
 
 void IniFileStore::DeferredWrites::ReplaceInOrder() {
+  std::vector<std::string> targets;
+  for (const File& file : files_)
+    targets.push_back(ResolvedTarget(file.path));
+  const std::vector<FolderLock> locks = LockFolders(targets);
   for (auto file = files_.begin(); file != files_.end(); ++file) {
-    const std::string target = ResolvedTarget(file->path);
-    if (ReplaceFile(target, file->content, file->mode, file->written)) {
+    const std::string& target = targets[static_cast<std::size_t>(file - files_.begin())];
+    if (Rebase(*file, target) && ReplaceFile(target, file->content, file->mode, file->written)) {
       SyncFolder(target);
       file->replaced = true;
       continue;
@@ -374,6 +413,23 @@ void IniFileStore::DeferredWrites::ReplaceInOrder() {
       PutBack(*--file);
     return;
   }
+}
+
+// Under the lock: the change applied again when the file is no longer what it was made on.
+bool IniFileStore::DeferredWrites::Rebase(File& file, const std::string& target) {
+  std::string current;
+  bool existed = false;
+  if (!ReadCurrent(target, current, existed)) return false;
+  if (existed == file.existed && current == file.previous) return true;
+  IniDocument document = IniDocument::Parse(current);
+  for (const Change& change : file.changes) {
+    if (!change(document)) return false;
+  }
+  file.content = document.Serialize();
+  file.document = std::move(document);
+  file.previous = std::move(current);
+  file.existed = existed;
+  return true;
 }
 
 void IniFileStore::DeferredWrites::PutBack(File& file) {
@@ -391,10 +447,11 @@ void IniFileStore::DeferredWrites::PutBack(File& file) {
 
 bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   InstallPending(to);
+  const std::string target = ResolvedTarget(to);
+  const FolderLock lock(FolderOf(target));
   struct stat source;
   const std::optional<std::string> content = ReadWholeFile(from, SymbolicLinks::Follow, &source);
   if (!content) return false;
-  const std::string target = ResolvedTarget(to);
   struct stat existing;
   mode_t mode =
       (::stat(target.c_str(), &existing) == 0 ? existing.st_mode : source.st_mode) & 07777;

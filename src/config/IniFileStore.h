@@ -1,7 +1,9 @@
 #pragma once
 // The program's INI files on disk: parsed copies cached per path, changes written atomically,
 // either at once or, for a writer that must not wait for the disk, on another thread. One store
-// serves one thread; only its deferred writes (DeferredWrites::Write) run elsewhere.
+// serves one thread; only its deferred writes (DeferredWrites::Write) run elsewhere. Every write
+// holds the folder's writers' lock (FolderLock) from its reading of the file to its rename, so
+// programs sharing the folder never write over each other's changes.
 
 #include <sys/stat.h>
 
@@ -48,8 +50,9 @@ class IniFileStore {
 
   // Applies change to the file's current content and replaces the file atomically (temporary
   // file in the same folder, fsync, rename), keeping its permission bits (0644 for a new file).
-  // The file is looked at afresh, whatever the operation has read, so that a change another
-  // program made meanwhile is kept; the written content becomes the operation's snapshot.
+  // The file is looked at afresh under the folder's lock, whatever the operation has read, so
+  // that a change another program made meanwhile is kept; the written content becomes the
+  // operation's snapshot.
   // Returns false when change returns false, the current file cannot be read, or writing fails;
   // the file is then untouched and no temporary file is left behind. A deferred replacement of
   // the file that is still pending is written (here, or by waiting for the thread at it) and
@@ -68,7 +71,9 @@ class IniFileStore {
   // when written. Between BeginDeferred and TakeDeferred, Update of one of paths changes a working
   // copy instead of the file (the first such Update looks at the file afresh, as Update does) and
   // Load of a changed one returns that copy, so the writer reads its own changes; other files are
-  // read and written as usual. One deferred change at a time.
+  // read and written as usual. One deferred change at a time. The changes are kept and, when
+  // another program has changed a file by the time it is written, applied again to the file as
+  // it then is: so each change must own what it uses.
   void BeginDeferred(std::vector<std::string> paths);
   // Ends the change: one replacement per file whose content changed, in the order of the paths
   // given to BeginDeferred (the order they are written in). Pending writes are not done yet: until
@@ -121,6 +126,7 @@ class IniFileStore {
   struct Deferred {
     std::string path;
     std::optional<IniDocument> document;
+    std::vector<std::function<bool(IniDocument&)>> changes;  // those that made document
   };
 
   static Identity IdentityOf(const struct stat& info);
@@ -153,10 +159,12 @@ class IniFileStore::DeferredWrites {
   bool Empty() const { return files_.empty(); }
 
   // Replaces the files one after the other, each atomically as Update does (temporary file in
-  // the same folder, fsync, rename, fsync of the folder). When one cannot be written the rest are
-  // not, and those already replaced are put back as they were: the change is kept whole or not
-  // at all, as far as the disk lets the files be put back. Safe from any thread; a second call
-  // waits for the first one's end.
+  // the same folder, fsync, rename, fsync of the folder), all under the lock of their folders.
+  // Each file is read again under the lock: when another program has changed it since the change
+  // was made, the change's steps are applied again to its new content, so neither change is lost.
+  // When one cannot be written the rest are not, and those already replaced are put back as they
+  // were: the change is kept whole or not at all, as far as the disk lets the files be put back.
+  // Safe from any thread; a second call waits for the first one's end.
   void Write();
 
   // After Write (or Install) on the reading thread: the file that could not be written, nullopt
@@ -167,19 +175,22 @@ class IniFileStore::DeferredWrites {
 
  private:
   friend class IniFileStore;
+  using Change = std::function<bool(IniDocument&)>;
   struct File {
     std::string path;
     std::string content;
-    std::string previous;  // what to put back
+    std::string previous;  // what the changes were made on, then what to put back
     bool existed = false;  // else putting back removes it
     mode_t mode = 0;
-    IniDocument document;  // the new content parsed, for the store's thread only
+    IniDocument document;         // the new content parsed; read by the store's thread once written
+    std::vector<Change> changes;  // to apply again to a file another program changed meanwhile
     bool replaced = false;
     struct stat written = {};
   };
   enum class State { Ready, Writing, Written };
 
   void ReplaceInOrder();
+  static bool Rebase(File& file, const std::string& target);
   void PutBack(File& file);
 
   std::vector<File> files_;  // fixed before any thread but the store's sees them

@@ -1,8 +1,6 @@
 #include "config/ProgramFiles.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include "config/ProgramFolder.h"
 
 namespace torvane {
 
@@ -16,14 +14,11 @@ ProgramFiles ProgramFiles::In(const std::string& directory) {
   return files;
 }
 
-std::string ProgramFiles::FindProgramDirectory() {
-  if (const char* home = std::getenv("TORVANE_HOME"); home != nullptr && *home != '\0') {
-    return home;
-  }
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return executable.parent_path().string();
-  return std::filesystem::current_path(error).string();
+ProgramFiles ProgramFiles::Find() {
+  const ProgramFolder folder = ProgramFolder::Prepare(FolderPlaces::OfProcess());
+  ProgramFiles files = In(folder.directory);
+  files.folderProblem = folder.problem;
+  return files;
 }
 
 }  // namespace torvane

@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   torvane::QtPlatform platform(modals);
   torvane::QtMainWindow window(scale);
   platform.SetMainWindow(&window.Window());
-  torvane::Session session(torvane::ProgramFiles::In(torvane::ProgramFiles::FindProgramDirectory()),
-                           window, platform,
+  torvane::Session session(torvane::ProgramFiles::Find(), window, platform,
                            torvane::QtSimplexWindow::Factory(scale, modals, &window.Window()),
                            torvane::QtEditorWindow::Factory(scale, modals, &window.Window()));
   window.SetController(&session.controller);

@@ -1,13 +1,26 @@
 #pragma once
 // Where and how the request link serves: the [Options] of the main database that the platform
-// adds (answer directory, timer interval, listening address and port), read once at start.
+// adds (answer directory, timer interval, listening address and port), read once at start. The
+// environment (TORVANE_LINK_ADDRESS, TORVANE_LINK_PORT, TORVANE_ANSWER_DIRECTORY) stands over
+// them, so that several servers on one shared folder each get an address, a port and an answer
+// directory of their own.
 
+#include <optional>
 #include <string>
 
 namespace torvane {
 
 class IniAccess;
 struct ProgramFiles;
+
+// The values the environment gives, as texts; nullopt for a variable that is not set (or empty).
+struct LinkEnvironment {
+  std::optional<std::string> address;
+  std::optional<std::string> port;
+  std::optional<std::string> answerDirectory;
+
+  static LinkEnvironment OfProcess();
+};
 
 struct LinkSettings {
   std::string answerDirectory;  // the answer pages "linkr" n ".htm" go here
@@ -17,8 +30,14 @@ struct LinkSettings {
   int port = 8642;  // 0 = any free port
 
   // [Options] "Answer Directory" (default program directory + "/register"; a relative one lies in
-  // the program directory), "Link Timer Interval", "Link Address" and "Link Port".
+  // the program directory), "Link Timer Interval", "Link Address" and "Link Port", each replaced
+  // by its environment variable when that is set.
   static LinkSettings Read(IniAccess& ini, const ProgramFiles& files);
+  static LinkSettings Read(IniAccess& ini, const ProgramFiles& files,
+                           const LinkEnvironment& environment);
+
+  // A port number as the settings take it (0 to 65535); nullopt for any other text.
+  static std::optional<int> PortNumber(const std::string& text);
 };
 
 }  // namespace torvane

@@ -102,6 +102,8 @@ TEST_F(MainWindowControllerTest, AboutNamesTheProgramAndItsFiles) {
                                  "free to add more! Calculation results are stored in the "
                                  "clipboard; see TORVANE.TXT for more information."));
   EXPECT_THAT(platform.messages[0].text, testing::EndsWith("Enjoy!"));
+  EXPECT_THAT(platform.messages[0].text,
+              testing::HasSubstr("Its files are in " + session->files.programDirectory + ". "));
 }
 
 TEST_F(MainWindowControllerTest, AboutNamesWhereTheWebVersionIsServedNow) {

@@ -217,6 +217,8 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutCalculating) {
     const Result result = RunProgram({option}, kFixture);
     EXPECT_EQ(result.stdoutText.rfind("Usage: torvane", 0), 0u) << option;
     EXPECT_NE(result.stdoutText.find("TORVANE_HOME"), std::string::npos) << option;
+    EXPECT_NE(result.stdoutText.find("\nIn use: " + kFixture + "\n"), std::string::npos)
+        << option << ": the folder in use";
     EXPECT_EQ(result.stderrText, "") << option;
     EXPECT_EQ(result.exitStatus, 0) << option;
   }

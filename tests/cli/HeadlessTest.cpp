@@ -138,5 +138,72 @@ TEST_F(HeadlessTest, ACalculationStillRunsOnceInTorvaneItself) {
   EXPECT_EQ(home.Read("err"), "");
 }
 
+// A port held by the test, so that the program cannot listen there; closed on destruction.
+class HeldPort {
+ public:
+  HeldPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket_, 1) == 0 &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      port_ = ntohs(address.sin_port);
+    }
+  }
+  ~HeldPort() { ::close(socket_); }
+  int Port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+// Each server on a shared folder gets a port of its own: the command line's --port, or
+// TORVANE_LINK_PORT, over "Link Port" of the INI file (here a port that is taken).
+TEST_F(HeadlessTest, ThePortComesFromTheCommandLineOrTheEnvironmentOverTheIniFile) {
+  const HeldPort taken;
+  ASSERT_GT(taken.Port(), 0);
+  const std::string takenPort = std::to_string(taken.Port());
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+  } cases[] = {
+      {{"--port", "0", "DDE"}, {}},
+      {{"DDE"}, {"TORVANE_LINK_PORT=0"}},
+      {{"--port=0"}, {"TORVANE_LINK_PORT=" + takenPort}},
+  };
+  for (const auto& c : cases) {
+    WriteHome(taken.Port());
+    std::vector<std::string> environment = {"TORVANE_HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    pid = testing_support::SpawnProgram(TORVANE_HEADLESS_EXECUTABLE, c.arguments, environment,
+                                        home.File("out"), home.File("err"));
+    ASSERT_GT(pid, 0);
+    const int port = ServedPort();
+    ASSERT_GT(port, 0) << c.arguments.front() << ": " << home.Read("err");
+    EXPECT_NE(port, taken.Port());
+    httplib::Client client("127.0.0.1", port);
+    const auto answer = client.Get("/calc?CALC=6*7");
+    ASSERT_TRUE(answer) << c.arguments.front();
+    EXPECT_EQ(answer->body, "<p>6*7</p>x=42\r\n\r\n");
+    EXPECT_THAT(home.Read("err"), HasSubstr("(files in " + home.Path() + ")"));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+  }
+}
+
+TEST_F(HeadlessTest, AWrongPortIsRefusedBeforeAnythingStarts) {
+  WriteHome(0);
+  pid = testing_support::SpawnProgram(TORVANE_HEADLESS_EXECUTABLE, {"--port", "eighty", "DDE"},
+                                      {"TORVANE_HOME=" + home.Path()}, home.File("out"),
+                                      home.File("err"));
+  EXPECT_EQ(Wait(), 2);
+  EXPECT_EQ(home.Read("err"),
+            "torvane-headless: --port eighty is not a port number (0 to 65535)\n"
+            "Try 'torvane-headless --help'.\n");
+}
+
 }  // namespace
 }  // namespace torvane

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "config/FolderLock.h"
 #include "config/IniDocument.h"
 #include "support/SessionFixture.h"
 #include "support/ShippedDatabase.h"
@@ -65,10 +66,12 @@ std::string CarriageReturnsOnly() {
   return text;
 }
 
-// What the folder holds: file names and their bytes ("<folder>" for a folder).
+// What the folder holds: file names and their bytes ("<folder>" for a folder); the writers' lock
+// file, which a write makes and leaves, aside.
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() == FolderLock::kFileName) continue;
     std::string& content = contents[entry.path().filename()];
     if (entry.is_directory()) {
       content = "<folder>";

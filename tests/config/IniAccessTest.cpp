@@ -3,7 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/IniFileStore.h"
 #include "support/SessionFixture.h"
+#include "support/TempDirectory.h"
 
 namespace torvane {
 namespace {
@@ -129,6 +136,39 @@ TEST_F(IniAccessTest, ScopedFileSwitchesBack) {
     EXPECT_EQ(Read("plain"), "");
   }
   EXPECT_EQ(ini().CurrentIniFile(), main);
+}
+
+// A deferred write is made again on a file that another program changed meanwhile: the writes
+// must hold their own texts by then (the caller's are gone), and both programs' changes stay.
+TEST(IniAccessDeferred, WritesAreAppliedAgainToAFileChangedMeanwhile) {
+  testing_support::TempDirectory folder;
+  const std::string path = folder.File("TORVANEC.INI");
+  folder.Write("TORVANEC.INI", "[Contributed-Gases]\nAR=39.9\n");
+  IniFileStore store;
+  IniAccess ini(store);
+  ini.SetCurrentIniFile(path);
+  store.BeginDeferred({path});
+  {
+    std::string key = "NE";
+    std::string value = "20.2";
+    ASSERT_TRUE(ini.WriteIniValue("Contributed", "Gases", key, value));
+    std::vector<IniEdit> edits = {{"Contributed-Gases", "HE", "4.00"},
+                                  {"Contributed-Gases", "AR", std::nullopt}};
+    ASSERT_EQ(ini.WriteIniValues(edits), IniAccess::BatchOutcome::Written);
+    key.assign(100, 'x');  // what the writes were given is overwritten, then gone
+    value.assign(100, 'y');
+    edits.clear();
+  }
+  const std::shared_ptr<IniFileStore::DeferredWrites> writes = store.TakeDeferred();
+  IniFileStore other;
+  IniAccess otherIni(other);
+  otherIni.SetCurrentIniFile(path);
+  ASSERT_TRUE(otherIni.WriteIniValue("Contributed", "Gases", "KR", "83.8"));
+  writes->Write();
+  ini.InstallDeferredWrites(*writes);
+  EXPECT_EQ(writes->FailedFile(), std::nullopt);
+  EXPECT_EQ(folder.Read("TORVANEC.INI"), "[Contributed-Gases]\nKR=83.8\nNE=20.2\nHE=4.00\n");
+  EXPECT_EQ(ini.ReadIniValue("Contributed", "Gases", "KR"), "83.8");
 }
 
 }  // namespace

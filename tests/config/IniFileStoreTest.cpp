@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/FolderLock.h"
+
 namespace torvane {
 namespace {
 
@@ -90,9 +92,11 @@ class IniFileStoreTest : public testing::Test {
 
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
 
+  // Without the writers' lock file, which every write makes and leaves (FolderLock).
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().filename() == FolderLock::kFileName) continue;
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -678,6 +682,94 @@ TEST_F(IniFileStoreTest, AnUpdateOfAPendingFileWritesItFirst) {
     EXPECT_EQ(ReadFile(path), "[s]\nk=2\nj=3\n") << writerRuns;
     EXPECT_EQ(store_.Load(path).Serialize(), "[s]\nk=2\nj=3\n") << writerRuns;
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.ini"});
+  }
+}
+
+// ---- Several programs on one folder ---------------------------------------------------------
+
+// One program's writes of keys prefix-0 ... prefix-(count-1), each a write of its own, in the way
+// the route names: at once, or deferred and written on another thread.
+bool WriteKeys(const std::string& path, const std::string& prefix, int count, bool deferred) {
+  IniFileStore store;
+  for (int i = 0; i < count; ++i) {
+    const std::string key = prefix + "-" + std::to_string(i);
+    const auto change = [key](IniDocument& d) { return d.SetValue("s", key, "1"); };
+    if (!deferred) {
+      if (!store.Update(path, change)) return false;
+      continue;
+    }
+    store.BeginDeferred({path});
+    if (!store.Update(path, change)) return false;
+    const std::shared_ptr<IniFileStore::DeferredWrites> writes = store.TakeDeferred();
+    std::thread([writes] { writes->Write(); }).join();
+    store.Install(*writes);
+    if (writes->FailedFile()) return false;
+  }
+  return true;
+}
+
+// Programs writing one file at once each keep every change of the others.
+TEST_F(IniFileStoreTest, WritersInSeveralProcessesLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kWrites = 15;
+  for (const bool deferred : {false, true}) {
+    const std::string path = PathOf(deferred ? "deferred.ini" : "direct.ini");
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      const pid_t child = ::fork();
+      if (child == 0) ::_exit(WriteKeys(path, "p" + std::to_string(p), kWrites, deferred) ? 0 : 1);
+      ASSERT_GT(child, 0);
+      children.push_back(child);
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    IniFileStore reader;
+    std::string keys;
+    reader.Load(path).AppendKeyList("s", keys);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), '\0'), kProcesses * kWrites)
+        << (deferred ? "deferred" : "at once");
+  }
+}
+
+// A deferred change made before another program wrote the file is applied again to what that
+// program left, so both changes are kept; the writer then reads both.
+TEST_F(IniFileStoreTest, ADeferredChangeIsAppliedAgainToAFileChangedMeanwhile) {
+  const struct {
+    const char* name;
+    std::function<bool(IniDocument&)> otherChange;  // nullptr: the other program removes it
+    std::string expected;
+  } cases[] = {
+      {"another key added", [](IniDocument& d) { return d.SetValue("s", "j", "9"); },
+       "[s]\nk=2\nn=4\nj=9\n"},
+      {"the same key changed", [](IniDocument& d) { return SetK(d, "8"); }, "[s]\nk=2\nn=4\n"},
+      {"a section added", [](IniDocument& d) { return d.SetValue("t", "x", "1"); },
+       "[s]\nk=2\nn=4\n[t]\nx=1\n"},
+      {"the file removed", nullptr, "[s]\nk=2\nn=4\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = PathOf("data.ini");
+    WriteFile(path, "[s]\nk=1\nn=3\n");
+    IniFileStore store;
+    store.BeginDeferred({path});
+    ASSERT_TRUE(store.Update(path, [](IniDocument& d) { return SetK(d, "2"); }));
+    ASSERT_TRUE(store.Update(path, [](IniDocument& d) { return d.SetValue("s", "n", "4"); }));
+    const std::shared_ptr<IniFileStore::DeferredWrites> writes = store.TakeDeferred();
+    IniFileStore other;
+    if (c.otherChange) {
+      ASSERT_TRUE(other.Update(path, c.otherChange)) << c.name;
+    } else {
+      ASSERT_TRUE(std::filesystem::remove(path)) << c.name;
+    }
+    std::thread([writes] { writes->Write(); }).join();
+    store.Install(*writes);
+    EXPECT_EQ(writes->FailedFile(), std::nullopt) << c.name;
+    EXPECT_EQ(ReadFile(path), c.expected) << c.name;
+    EXPECT_EQ(store.Load(path).Serialize(), c.expected) << c.name;
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.ini"}) << c.name;
+    std::filesystem::remove(path);
   }
 }
 

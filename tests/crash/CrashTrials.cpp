@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/FolderLock.h"
 #include "crash/CrashWriters.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
@@ -224,9 +225,11 @@ class Trials {
     CheckStart(starter, summary);
   }
 
+  // The writers' lock file (FolderLock) is one of every writer's.
   bool IsByproduct(const std::string& entry) const {
-    return std::find(writer_.byproducts.begin(), writer_.byproducts.end(), entry) !=
-           writer_.byproducts.end();
+    return entry == FolderLock::kFileName ||
+           std::find(writer_.byproducts.begin(), writer_.byproducts.end(), entry) !=
+               writer_.byproducts.end();
   }
 
   // The files are those the writer leaves between two of its writes; anything else in the folder
