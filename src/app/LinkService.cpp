@@ -26,8 +26,9 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
     : session_(session),
       loop_(loop),
       options_(std::move(options)),
-      calculator_({session.ini, session.files, session.lists.Database(), session.elements,
-                   calculationOptions_, solver_}),
+      lists_(session.ini, session.files),
+      calculator_(
+          {session.ini, session.files, lists_, session.elements, calculationOptions_, solver_}),
       link_({session.platform, calculator_, loop, session.store},
             LinkSettings::Read(session.ini, session.files)),
       calculators_(session, link_.Settings().answerTemplate),
@@ -40,6 +41,7 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
               options_.limits),
       server_(ServerSettings(link_.Settings(), options_),
               [this](const HttpRequest& request) { return routes_.Handle(request); }) {
+  lists_.FollowFiles();
   link_.SetContributionService(options_.contributions);
   if (options_.contributions != nullptr) options_.contributions->SetRequestSenders(&gateway_);
   link_.SetEvents(this);

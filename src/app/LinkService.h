@@ -14,6 +14,7 @@
 #include "app/WorkerCalculators.h"
 #include "calculation/Calculator.h"
 #include "config/Options.h"
+#include "lists/DatabaseLists.h"
 #include "simplex/SimplexSolver.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkEvents.h"
@@ -77,6 +78,7 @@ class LinkService : private LinkEvents {
   // starts with.
   Options calculationOptions_;
   SimplexSolver solver_{calculationOptions_, nullptr};
+  DatabaseLists lists_;  // following the files, also when another program changes them
   Calculator calculator_;
   RequestLink link_;
   WorkerCalculators calculators_;  // the web gateway's, on the HTTP workers

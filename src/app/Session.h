@@ -52,7 +52,8 @@ class Session {
   RunFlags flags;  // how the reference pages are written (quietly, or showing the index)
   Options options;
 
-  IniFileStore store;
+  SharedIniDocuments sharedDocuments;  // the parsed files, shared with the web's calculators
+  IniFileStore store{sharedDocuments};
   IniAccess ini;
   ElementTable elements;
   DataLists lists;

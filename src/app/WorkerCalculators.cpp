@@ -14,13 +14,15 @@ namespace torvane {
 // One calculator with everything it reads, for one thread at a time.
 struct WorkerCalculators::Calculator {
   Calculator(const ProgramFiles& files, const ElementTable& sharedElements,
-             const std::string& answerTemplate)
-      : ini(store),
+             SharedIniDocuments& documents, const std::string& answerTemplate)
+      : store(documents),
+        ini(store),
         lists(ini, files),
         elements(sharedElements),
         calculator({ini, files, lists, elements, options, solver}),
         answers(calculator, answerTemplate) {
     ini.SetCurrentIniFile(files.mainIniFile);
+    lists.FollowFiles();
   }
 
   IniFileStore store;
@@ -36,14 +38,13 @@ struct WorkerCalculators::Calculator {
 WorkerCalculators::WorkerCalculators(Session& session, std::string answerTemplate)
     : files_(session.files),
       elements_(session.elements),
-      keys_(session.lists.Published()),
+      documents_(session.sharedDocuments),
       answerTemplate_(std::move(answerTemplate)) {}
 
 WorkerCalculators::~WorkerCalculators() = default;
 
 std::string WorkerCalculators::Answer(const std::string& fields) {
   std::unique_ptr<Calculator> calculator = Take();
-  calculator->lists.Use(keys_.Current());
   std::string page;
   {
     const IniOperation operation(calculator->store);  // each request looks at the files once
@@ -62,7 +63,7 @@ std::unique_ptr<WorkerCalculators::Calculator> WorkerCalculators::Take() {
       return calculator;
     }
   }
-  return std::make_unique<Calculator>(files_, elements_, answerTemplate_);
+  return std::make_unique<Calculator>(files_, elements_, documents_, answerTemplate_);
 }
 
 void WorkerCalculators::Give(std::unique_ptr<Calculator> calculator) {

@@ -1,8 +1,9 @@
 #pragma once
 // The calculators of the HTTP workers: a calculation request (/calc) is answered on the thread
 // that took it, by a calculator of the pool that no other thread uses meanwhile. Each has its
-// own view of the files (checked once per request), its own element table and options, and
-// reads the key lists the session published last; nothing of the session's state is touched.
+// own view of the files (looked at once per request; the parsed files shared with the others),
+// its own element table and options, and key lists read again whenever the files change, also
+// by another program; nothing of the session's state is touched.
 //
 //   WorkerCalculators calculators(session, answerTemplate);
 //   std::string page = calculators.Answer(DecodeQueryString(raw));  // on any thread
@@ -17,8 +18,8 @@
 
 namespace torvane {
 
-class PublishedKeyLists;
 class Session;
+class SharedIniDocuments;
 
 class WorkerCalculators {
  public:
@@ -37,7 +38,7 @@ class WorkerCalculators {
 
   const ProgramFiles files_;
   const ElementTable elements_;  // as the session read it at its start
-  PublishedKeyLists& keys_;
+  SharedIniDocuments& documents_;
   const std::string answerTemplate_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Calculator>> idle_;

@@ -407,6 +407,7 @@ Calculator::Calculator(const CalculatorParts& parts)
 
 RunResult Calculator::Run(std::string_view line, CalculatorState& state,
                           CalculationDialogs* dialogs) {
+  p_.lists.BeforeCalculation();
   LineRun run(p_, state, formulas_, constants_, dialogs);
   return run.Run(line);
 }

@@ -56,6 +56,8 @@ class IniDocument {
 
   // The whole file: untouched lines byte for byte as read, in the file's own line ending.
   std::string Serialize() const;
+  // The same, without a copy.
+  const std::string& Content() const { return *text_; }
 
  private:
   struct Line {

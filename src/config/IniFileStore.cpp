@@ -155,7 +155,21 @@ timespec IniFileStore::SystemTime() {
 }
 
 IniFileStore::Entry IniFileStore::EmptyEntry(bool trusted) {
-  return {{}, trusted, false, 0, IniDocument::Parse(""), nullptr};
+  return {{},     trusted, false, 0, std::make_shared<const IniDocument>(IniDocument::Parse("")),
+          nullptr};
+}
+
+std::shared_ptr<const IniDocument> IniFileStore::Parsed(const std::string& path,
+                                                        std::string_view content) {
+  if (shared_ != nullptr) return shared_->Obtain(path, content);
+  return std::make_shared<const IniDocument>(IniDocument::Parse(content));
+}
+
+std::shared_ptr<const IniDocument> IniFileStore::Written(const std::string& path,
+                                                         IniDocument document) {
+  auto written = std::make_shared<const IniDocument>(std::move(document));
+  if (shared_ != nullptr) shared_->Offer(path, written);
+  return written;
 }
 
 // True when every change from now on must give the file new timestamps. The status-change time
@@ -232,7 +246,7 @@ IniFileStore::Entry IniFileStore::Read(const std::string& path) {
     const bool settled = Settled(entry.identity);  // judged before the content is read
     std::optional<std::string> content;
     if (S_ISREG(info.st_mode)) content = ReadToEnd(fd, info.st_size);
-    if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content), nullptr};
+    if (content) entry = {entry.identity, true, settled, 0, Parsed(path, *content), nullptr};
   }
   ::close(fd);
   return entry;
@@ -273,7 +287,7 @@ const IniDocument& IniFileStore::Load(const std::string& path) {
   if (const Deferred* deferred = DeferredOf(path); deferred != nullptr && deferred->document) {
     return *deferred->document;
   }
-  return Refresh(path).document;
+  return *Refresh(path).document;
 }
 
 bool IniFileStore::Update(const std::string& path,
@@ -286,18 +300,22 @@ bool IniFileStore::Update(const std::string& path,
   current.checkedInOperation = OperationMark();
   // Writing over a file that could not be read would throw its content away.
   if (!current.trusted) return false;
-  IniDocument document = current.document;
+  IniDocument document = *current.document;
   if (!change(document)) return false;
   std::string content = document.Serialize();
   // Nothing to write: also no empty file made by a deletion from a file that is not there.
-  if (content == current.document.Serialize()) return true;
+  if (content == current.document->Content()) return true;
   const mode_t mode = ModeOf(path, current.identity);
   struct stat written;
   if (!ReplaceFile(target, content, mode, written)) return false;
   SyncFolder(target);
   const Identity identity = IdentityOf(written);
-  current = Entry{
-      identity, true, Settled(identity), current.checkedInOperation, std::move(document), nullptr};
+  current = Entry{identity,
+                  true,
+                  Settled(identity),
+                  current.checkedInOperation,
+                  Written(path, std::move(document)),
+                  nullptr};
   return true;
 }
 
@@ -319,7 +337,7 @@ bool IniFileStore::UpdateDeferred(Deferred& deferred,
     Entry& current = Check(deferred.path);
     current.checkedInOperation = OperationMark();
     if (!current.trusted) return false;
-    deferred.document = current.document;
+    deferred.document = *current.document;
   }
   IniDocument document = *deferred.document;
   if (!change(document)) return false;
@@ -351,7 +369,7 @@ std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
     if (!deferred.document) continue;
     Entry& before = cache_.at(deferred.path);  // looked at by the first change
     std::string content = deferred.document->Serialize();
-    std::string previous = before.document.Serialize();
+    std::string previous = before.document->Serialize();
     if (content == previous) continue;  // as in Update: no write, no file made by a deletion
     const mode_t mode = ModeOf(deferred.path, before.identity);
     writes->files_.push_back({deferred.path, std::move(content), std::move(previous),
@@ -374,7 +392,11 @@ void IniFileStore::Install(DeferredWrites& writes) {
     entry.pending = nullptr;
     if (!file.replaced) continue;  // as it was; one put back has a new identity, so is read again
     const Identity identity = IdentityOf(file.written);
-    entry = Entry{identity, true, Settled(identity), OperationMark(), std::move(file.document),
+    entry = Entry{identity,
+                  true,
+                  Settled(identity),
+                  OperationMark(),
+                  Written(file.path, std::move(file.document)),
                   nullptr};
   }
 }
@@ -462,7 +484,7 @@ bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   const Identity identity = IdentityOf(written);
   // The copy is this program's own write: the snapshot of the operation in hand sees it at once.
   cache_.insert_or_assign(to, Entry{identity, true, Settled(identity), OperationMark(),
-                                    IniDocument::Parse(*content), nullptr});
+                                    Written(to, IniDocument::Parse(*content)), nullptr});
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "config/IniDocument.h"
+#include "config/SharedIniDocuments.h"
 
 namespace torvane {
 
@@ -32,6 +33,8 @@ class IniFileStore {
 
   IniFileStore() : IniFileStore(SystemTime) {}
   explicit IniFileStore(Clock clock) : clock_(std::move(clock)) {}
+  // A store of one thread among several that share the parsed files.
+  explicit IniFileStore(SharedIniDocuments& shared) : clock_(SystemTime), shared_(&shared) {}
 
   // A top-level operation (start-up, one entry line, one link request, one menu or editor
   // action) reads every file as it was when the operation first used it: the file's identity is
@@ -118,9 +121,9 @@ class IniFileStore {
     bool trusted = false;  // read in full (or missing); an unreadable file is tried at each look
     // Changed long enough before it was read that any later change alters its identity.
     bool settled = false;
-    std::uint64_t checkedInOperation = 0;  // 0: not within an operation
-    IniDocument document;
-    std::shared_ptr<DeferredWrites> pending;  // a replacement of the file not yet installed
+    std::uint64_t checkedInOperation = 0;         // 0: not within an operation
+    std::shared_ptr<const IniDocument> document;  // never null
+    std::shared_ptr<DeferredWrites> pending;      // a replacement of the file not yet installed
   };
   // A file named by the deferred change in hand; document is its working copy once changed.
   struct Deferred {
@@ -131,6 +134,10 @@ class IniFileStore {
 
   static Identity IdentityOf(const struct stat& info);
   static Entry EmptyEntry(bool trusted);
+  // The parse of a file's content read from path, shared with other threads' stores.
+  std::shared_ptr<const IniDocument> Parsed(const std::string& path, std::string_view content);
+  // What this store wrote into the file at path, for the others to take when they read it.
+  std::shared_ptr<const IniDocument> Written(const std::string& path, IniDocument document);
   bool Settled(const Identity& identity) const;
   Entry Read(const std::string& path);
   Entry& Check(const std::string& path);
@@ -143,6 +150,7 @@ class IniFileStore {
   mode_t ModeOf(const std::string& path, const Identity& identity) const;
 
   Clock clock_;
+  SharedIniDocuments* shared_ = nullptr;  // the parses other threads' stores share, if any
   std::unordered_set<std::string> private_;
   std::unordered_map<std::string, Entry> cache_;
   bool deferring_ = false;

@@ -7,7 +7,6 @@ namespace torvane {
 
 void DataLists::FillLists() {
   database_.Use(ReadKeyLists(ini_, files_));
-  published_.Publish(database_.SharedKeys());
 }
 
 std::vector<std::string> DataLists::KeysOf(const std::string& keyList) {

@@ -10,7 +10,6 @@
 
 #include "config/ProgramFiles.h"
 #include "lists/DatabaseLists.h"
-#include "lists/PublishedKeyLists.h"
 
 namespace torvane {
 
@@ -34,13 +33,11 @@ class DataLists {
   DataLists(IniAccess& ini, const ProgramFiles& files)
       : ini_(ini), files_(files), database_(ini, files) {}
 
-  // Rebuilds the radical names and the three key lists from the files, and publishes them.
+  // Rebuilds the radical names and the three key lists from the files.
   void FillLists();
 
   // The kept lists as this thread's calculations read them.
   DatabaseLists& Database() { return database_; }
-  // Where the kept lists are published for the calculations of other threads.
-  PublishedKeyLists& Published() { return published_; }
 
   const std::string& ConstantsKeys() const { return database_.Keys().constants; }
   const std::string& ExamplesKeys() const { return database_.Keys().examples; }
@@ -72,7 +69,6 @@ class DataLists {
   IniAccess& ini_;
   const ProgramFiles& files_;
   DatabaseLists database_;
-  PublishedKeyLists published_;
   std::string listCategory_, listSubcategory_;
 };
 

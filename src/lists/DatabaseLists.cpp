@@ -8,6 +8,10 @@ namespace torvane {
 DatabaseLists::DatabaseLists(IniAccess& ini, const ProgramFiles& files)
     : ini_(ini), files_(files), keys_(std::make_shared<const KeyLists>()) {}
 
+void DatabaseLists::BeforeCalculation() {
+  if (follow_ && freshness_.Changed(files_)) Use(ReadKeyLists(ini_, files_));
+}
+
 std::string DatabaseLists::MainRadical(std::string_view name) {
   // At rest the main file is the current one: the formula reader asks here for every radical.
   if (ini_.CurrentIniFile() == files_.mainIniFile) {

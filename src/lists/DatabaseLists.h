@@ -1,7 +1,9 @@
 #pragma once
 // What a calculation reads of the database besides its values: the kept key lists, and the
-// radicals' formulas read through one thread's INI access. Each thread that calculates has one;
-// they share the key lists.
+// radicals' formulas read through one thread's INI access. Each thread that calculates has one.
+// The window's are read again when the program changed the database (DataLists::FillLists);
+// those of the web's and the link's calculations follow the files, which another program on
+// the same folder may change too.
 
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "chemistry/RadicalDefinitions.h"
 #include "lists/KeyLists.h"
+#include "lists/KeyListsFreshness.h"
 
 namespace torvane {
 
@@ -22,7 +25,10 @@ class DatabaseLists : public RadicalDefinitions {
   // The key lists read from now on.
   void Use(std::shared_ptr<const KeyLists> keys) { keys_ = std::move(keys); }
   const KeyLists& Keys() const { return *keys_; }
-  const std::shared_ptr<const KeyLists>& SharedKeys() const { return keys_; }
+  // From now on the lists are read again before a calculation whenever a file has changed.
+  void FollowFiles() { follow_ = true; }
+  // Before each calculation: the lists as the files hold them, when they follow the files.
+  void BeforeCalculation();
 
   const std::string& RadicalKeys() const override { return keys_->radicals; }
   std::size_t ConstantRadicalsLength() const override { return keys_->constantRadicalsLength; }
@@ -36,6 +42,8 @@ class DatabaseLists : public RadicalDefinitions {
   IniAccess& ini_;
   const ProgramFiles& files_;
   std::shared_ptr<const KeyLists> keys_;
+  bool follow_ = false;
+  KeyListsFreshness freshness_;
 };
 
 }  // namespace torvane
