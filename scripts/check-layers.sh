@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The layer check: every file in src/FOLDER may include only its own folder and the folders its
 # layer declares in CMakeLists.txt (written to the build's layers.txt), so no folder ever
-# includes one that includes it back. Prints each offending include; exits 1 if there is one.
+# includes one that includes it back. The layers that calculate take values and give results:
+# of forms/ they may include only the small service interfaces, never a window's view or its
+# controls. Prints each offending include; exits 1 if there is one.
 set -euo pipefail
 layers="$1"
 src="$2"
 status=0
+calculating="engine text config chemistry lists calculation simplex weblink"
+services="forms/EventLoop.h forms/PlatformServices.h"
 declare -A allowed
 while IFS= read -r line; do
   [ -n "$line" ] || continue
@@ -25,6 +29,13 @@ for folder_path in "$src"/*/; do
     number="${rest%%:*}"
     target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"${rest#*:}")"
     [ "$target" = "$folder" ] && continue
+    header="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"${rest#*:}")"
+    if [ "$target" = forms ] && [[ " $calculating " == *" $folder "* ]] &&
+      [[ " $services " != *" $header "* ]]; then
+      echo "${file#"$src"/}:$number: $folder calculates and may not include $header" >&2
+      status=1
+      continue
+    fi
     case " ${allowed[$folder]} " in
       *" $target "*) ;;
       *)

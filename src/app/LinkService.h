@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "app/SimplexSolver.h"
 #include "app/WorkerCalculators.h"
 #include "calculation/Calculator.h"
 #include "config/Options.h"
 #include "lists/DatabaseLists.h"
-#include "simplex/SimplexSolver.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/LinkHttpServer.h"

@@ -41,7 +41,7 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       constants(ini, files, lists.Database()),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
       controller({window, platform, calculator, state, lists, ini, options, editor, files, store}),
-      pages({ini, files, lists, window, platform, flags, options}),
+      pages({ini, files, lists, platform, flags, options}),
       contributions({ini, store, files, lists, constants, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
   state.memories.SetObserver(&memoryList);

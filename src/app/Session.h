@@ -5,6 +5,7 @@
 
 #include "app/MainWindowController.h"
 #include "app/MemoryListPresenter.h"
+#include "app/SimplexSolver.h"
 #include "calculation/CalculationDialogs.h"
 #include "calculation/Calculator.h"
 #include "calculation/CalculatorState.h"
@@ -17,7 +18,6 @@
 #include "engine/RunFlags.h"
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
-#include "simplex/SimplexSolver.h"
 #include "weblink/Contributions.h"
 #include "weblink/ReferencePages.h"
 

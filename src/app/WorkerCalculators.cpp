@@ -1,12 +1,12 @@
 #include "app/WorkerCalculators.h"
 
 #include "app/Session.h"
+#include "app/SimplexSolver.h"
 #include "calculation/Calculator.h"
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "lists/DatabaseLists.h"
-#include "simplex/SimplexSolver.h"
 #include "weblink/CalculationAnswers.h"
 
 namespace torvane {

@@ -6,14 +6,6 @@
 #include "text/TextBasics.h"
 
 namespace torvane {
-namespace {
-
-bool SortsBefore(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
-
-}  // namespace
 
 void MemoryTextBox::SetText(std::string_view text) {
   text_ = text;
@@ -56,9 +48,9 @@ void MemoryListBox::AddItem(std::string_view text) {
     items_.emplace_back(text);
     return;
   }
-  const auto at =
-      std::upper_bound(items_.begin(), items_.end(), text,
-                       [](std::string_view a, const std::string& b) { return SortsBefore(a, b); });
+  const auto at = std::upper_bound(
+      items_.begin(), items_.end(), text,
+      [](std::string_view a, const std::string& b) { return SortsBeforeIgnoringCase(a, b); });
   items_.emplace(at, text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers with the program's own meaning of "blank": the space character only.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,12 @@ constexpr char UpperAscii(char c) {
 constexpr char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
+// The order of a sorted list: letter case does not count.
+inline bool SortsBeforeIgnoringCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
 inline std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result)

@@ -17,12 +17,6 @@
 namespace torvane {
 namespace {
 
-// A sorted list orders its lines without regard to letter case.
-bool SortsBefore(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
-
 // What a screen reader reads for a line: its columns separated by commas instead of Tabs.
 QString SpokenText(std::string_view text) {
   QString spoken = ToQt(text);
@@ -214,7 +208,7 @@ int QtListBox::SortedPlaceOf(std::string_view text) const {
   int high = widget_->count();
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (SortsBefore(text, Item(middle))) {
+    if (SortsBeforeIgnoringCase(text, Item(middle))) {
       high = middle;
     } else {
       low = middle + 1;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "app/SimplexSolver.h"
 #include "forms/SimplexWindowView.h"
-#include "simplex/SimplexSolver.h"
 #include "ui/DesignScale.h"
 #include "ui/QtButton.h"
 #include "ui/QtLabel.h"

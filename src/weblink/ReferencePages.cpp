@@ -1,10 +1,12 @@
 #include "weblink/ReferencePages.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "config/IniAccess.h"
 #include "config/Options.h"
 #include "config/ProgramFiles.h"
 #include "engine/RunFlags.h"
-#include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
 #include "lists/DataLists.h"
 #include "text/ReplaceAll.h"
@@ -128,19 +130,19 @@ std::string ReferencePages::FormatSubcategory(std::string_view category,
   std::string block =
       FillTemplate(subcategory, "<pre><a name='%%'><h4>%%</h4></a>") + std::string(kCrLf);
 
-  // The sorted list orders by description, then name; entries without one come first.
-  ListBox& sorter = p_.window.lstKey();
-  sorter.Clear();
+  // In the order of a sorted list: by description, then name, letter case not counted, entries
+  // that sort alike in file order; entries without a description come first.
+  std::vector<std::string> sorted;
   for (const std::string& name :
        DataLists::KeysOf(p_.ini.ReadIniSection(section) + kListSeparator)) {
     std::string description;
     p_.ini.ReadIniValue(category, subcategory, name, &description);
-    sorter.AddItem(description + kSortSeparator + name);
+    sorted.push_back(description + kSortSeparator + name);
   }
+  std::stable_sort(sorted.begin(), sorted.end(), SortsBeforeIgnoringCase);
   const std::string prefix = p_.ini.ReadIniValue(category, "", subcategory);
 
-  while (sorter.ListCount() > 0) {
-    const std::string item = sorter.Item(0);
+  for (const std::string& item : sorted) {
     const std::string name = item.substr(item.find(kSortSeparator) + 1);
     std::string description;
     const std::string value = p_.ini.ReadIniValue(category, subcategory, name, &description);
@@ -151,7 +153,6 @@ std::string ReferencePages::FormatSubcategory(std::string_view category,
                           "<INPUT type='radio' name='rad' onclick='sdo(_'_%%_'_)'>");
     block += EscapeMarkup(button.label);
     block += kCrLf;
-    sorter.RemoveItem(0);
   }
   // The template's quotes became double quotes; those around the token turn single again.
   ReplaceAll(block, "_\"_", "'");

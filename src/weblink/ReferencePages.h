@@ -10,7 +10,6 @@ namespace torvane {
 
 class DataLists;
 class IniAccess;
-class MainWindowView;
 class PlatformServices;
 struct Options;
 struct ProgramFiles;
@@ -20,7 +19,6 @@ struct ReferencePageParts {
   IniAccess& ini;
   const ProgramFiles& files;
   const DataLists& lists;  // the kept key lists give the subcategories and their order
-  MainWindowView& window;  // its sorted lstKey orders the entries (and is left empty)
   PlatformServices& platform;
   const RunFlags& flags;
   const Options& options;

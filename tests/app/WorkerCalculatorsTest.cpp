@@ -22,9 +22,7 @@ std::string Fields(const std::string& query) {
 
 class WorkerCalculatorsTest : public testing::Test {
  protected:
-  WorkerCalculatorsTest() {
-    fixture.directory.Write("torvane.ht_", "%%err%%|x=%%x%%|%%smem%%");
-  }
+  WorkerCalculatorsTest() { fixture.directory.Write("torvane.ht_", "%%err%%|x=%%x%%|%%smem%%"); }
 
   testing_support::DatabaseFixture fixture;
   WorkerCalculators calculators{*fixture.session, fixture.directory.File("torvane.ht_")};

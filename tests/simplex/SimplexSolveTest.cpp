@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/SimplexWindow.h"
 #include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "simplex/SimplexWindow.h"
 #include "support/SessionFixture.h"
 
 namespace torvane {

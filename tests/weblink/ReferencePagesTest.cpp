@@ -101,10 +101,11 @@ TEST_F(ReferencePagesTest, QuietModeShowsNothingButQuickUrlStillStarts) {
   EXPECT_THAT(fixture.platform.started, ElementsAre("browser --new-tab page"));
 }
 
-TEST_F(ReferencePagesTest, SortingLeavesTheListEmpty) {
+// The pages sort as the window's sorted list does, without using it.
+TEST_F(ReferencePagesTest, WritingThePagesLeavesTheWindowsListAlone) {
   fixture.window.lstKey().AddItem("shown before");
   pages().WriteReferencePages();
-  EXPECT_EQ(fixture.window.lstKey().ListCount(), 0);
+  EXPECT_EQ(fixture.window.lstKey().ListCount(), 1);
 }
 
 // The onclick attributes of a page, as the browser reads them (entities decoded).

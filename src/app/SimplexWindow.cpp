@@ -1,4 +1,4 @@
-#include "simplex/SimplexWindow.h"
+#include "app/SimplexWindow.h"
 
 #include <cmath>
 #include <string>

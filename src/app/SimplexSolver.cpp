@@ -1,9 +1,9 @@
-#include "simplex/SimplexSolver.h"
+#include "app/SimplexSolver.h"
 
+#include "app/SimplexWindow.h"
 #include "config/Options.h"
 #include "forms/MemorySimplexWindow.h"
 #include "forms/PlatformServices.h"
-#include "simplex/SimplexWindow.h"
 #include "simplex/UnattendedSolve.h"
 
 namespace torvane {
