@@ -6,12 +6,8 @@
 
 namespace torvane {
 
-std::string MemoryEntry::Text() const {
-  return SignificantDigits::Format(value, digits);
-}
-
 std::string MemoryEntry::Line() const {
-  return Name() + ": " + Text() + "\t" + formula;
+  return Name() + ": " + text + "\t" + formula;
 }
 
 Memories::Memories() = default;
@@ -23,8 +19,8 @@ const MemoryEntry& Memories::Add(double value, std::string_view formula, int dig
   values_.Set(memoryCount_, value);
   formulaIndex_.Change(memoryCount_, formulas_[slot], formula);
   formulas_[slot] = formula;
-  const MemoryEntry& entry =
-      entries_.emplace_back(MemoryEntry{memoryCount_, value, digits, formulas_[slot]});
+  const MemoryEntry& entry = entries_.emplace_back(MemoryEntry{
+      memoryCount_, value, digits, formulas_[slot], SignificantDigits::Format(value, digits)});
   if (observer_ != nullptr) observer_->MemoryAdded(entry);
   return entry;
 }

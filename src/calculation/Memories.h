@@ -30,9 +30,9 @@ struct MemoryEntry {
   double value = 0;
   int digits = 0;  // the significant digits it is shown with (0 = all)
   std::string formula;
+  std::string text;  // the value as shown: with the memory's significant digits
 
-  // The value as shown: with the memory's significant digits.
-  std::string Text() const;
+  const std::string& Text() const { return text; }
   // "M" number ": " text TAB formula.
   std::string Line() const;
   // "M" and the number: how an expression refers to it.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace torvane {
 
@@ -27,7 +28,9 @@ class MemoryFormulaIndex {
       return std::hash<std::string_view>{}(text);
     }
   };
+  // The slots of each formula but the empty one, and which slots hold another than the empty.
   std::unordered_map<std::string, std::set<int>, Hash, std::equal_to<>> slots_;
+  std::vector<bool> named_;
 };
 
 }  // namespace torvane
