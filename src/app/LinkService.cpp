@@ -20,6 +20,7 @@ HttpServerSettings ServerSettings(const LinkSettings& link, const LinkServiceOpt
   HttpServerSettings settings;
   settings.address = link.address;
   settings.port = options.port.value_or(link.port);
+  settings.answerThreads = options.answerThreads.value_or(link.threads);
   settings.threads = options.threads;
   return settings;
 }
@@ -34,11 +35,14 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
       address_(link_.Settings().address),
       gateway_(options_.firstGatewayNumber, options_.lastGatewayNumber),
       site_(session.files.programDirectory),
+      hosts_(address_, link_.Settings().hostNames),
       routes_({[this](std::string command) { return Execute(std::move(command)); }, board_,
-               gateway_, site_},
+               gateway_, site_, hosts_, options_.answerCalculation},
               options_.limits),
-      server_(ServerSettings(link_.Settings(), options_),
-              [this](const HttpRequest& request) { return routes_.Handle(request); }) {
+      server_(
+          ServerSettings(link_.Settings(), options_),
+          [this](const HttpRequest& request) { return routes_.Handle(request); },
+          [this](const HttpRequest& request) { return routes_.AnswersAtOnce(request); }) {
   link_.SetContributionService(options_.contributions);
   link_.SetEvents(this);
   LabelArray& items = session.window.lnkWWW();
@@ -56,7 +60,9 @@ bool LinkService::Start() {
   std::error_code ignored;
   std::filesystem::create_directories(link_.Settings().answerDirectory, ignored);
   WriteMissingPages();
-  return server_.Start();
+  if (!server_.Start()) return false;
+  hosts_.SetPort(server_.Port());
+  return true;
 }
 
 void LinkService::Stop() {

@@ -5,6 +5,7 @@
 #include "config/IniAccess.h"
 #include "config/ProgramFiles.h"
 #include "engine/NumberText.h"
+#include "weblink/ServedHosts.h"
 
 namespace torvane {
 namespace {
@@ -36,6 +37,8 @@ LinkSettings LinkSettings::Read(IniAccess& ini, const ProgramFiles& files) {
     settings.address = std::move(address);
   }
   settings.port = ConfiguredNumber(ini.ReadIniValue("Options", "", "Link Port"), 0, 65535, 8642);
+  settings.hostNames = ServedHosts::ParseNames(ini.ReadIniValue("Options", "", "Link Host Names"));
+  settings.threads = ConfiguredNumber(ini.ReadIniValue("Options", "", "Link Threads"), 0, 256, 0);
   return settings;
 }
 

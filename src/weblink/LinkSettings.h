@@ -3,6 +3,7 @@
 // adds (answer directory, timer interval, listening address and port), read once at start.
 
 #include <string>
+#include <vector>
 
 namespace torvane {
 
@@ -15,9 +16,14 @@ struct LinkSettings {
   int timerInterval = 10;       // milliseconds between answered requests; 0 = at once
   std::string address = "127.0.0.1";
   int port = 8642;  // 0 = any free port
+  // Names the server answers for beyond the loopback names and its address (behind a proxy:
+  // the name the proxy forwards in Host), and the threads that answer (0 = one per core).
+  std::vector<std::string> hostNames;
+  int threads = 0;
 
   // [Options] "Answer Directory" (default program directory + "/register"; a relative one lies in
-  // the program directory), "Link Timer Interval", "Link Address" and "Link Port".
+  // the program directory), "Link Timer Interval", "Link Address", "Link Port", "Link Host
+  // Names" (separated by commas or blanks) and "Link Threads".
   static LinkSettings Read(IniAccess& ini, const ProgramFiles& files);
 };
 

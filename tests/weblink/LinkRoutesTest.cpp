@@ -12,6 +12,7 @@
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
+#include "weblink/ServedHosts.h"
 #include "weblink/SiteFiles.h"
 
 namespace torvane {
@@ -73,6 +74,7 @@ class LinkRoutesTest : public testing::Test {
   LinkItemBoard board;
   GatewayRequests gateway{1, 10};
   SiteFiles site;
+  ServedHosts hosts;
   std::vector<std::string> executed;
   bool queueFull = false;
   std::function<void(const std::string&)> onExecute;
@@ -82,7 +84,7 @@ class LinkRoutesTest : public testing::Test {
                        if (onExecute) onExecute(command);
                        return true;
                      },
-                     board, gateway, site},
+                     board, gateway, site, hosts},
                     {100ms, 2000ms}};
 };
 
