@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,7 @@ TEST(PeerAddress, OnlyLoopbackAddressesAreLoopback) {
 class LinkRoutesTest : public testing::Test {
  protected:
   LinkRoutesTest() : site(home.Path()) {
+    hosts.SetPort(8642);
     home.Write("torvane1.htm", "index");
     home.Write("torvanec.htm", "constants");
     home.Write("TORVANE.INI", "[Options]");
@@ -74,7 +76,7 @@ class LinkRoutesTest : public testing::Test {
   LinkItemBoard board;
   GatewayRequests gateway{1, 10};
   SiteFiles site;
-  ServedHosts hosts;
+  ServedHosts hosts{"127.0.0.1", {"calc.example.org"}};
   std::vector<std::string> executed;
   bool queueFull = false;
   std::function<void(const std::string&)> onExecute;
@@ -86,6 +88,25 @@ class LinkRoutesTest : public testing::Test {
                      },
                      board, gateway, site, hosts},
                     {100ms, 2000ms}};
+  // The same, with calculations answered at once.
+  std::vector<std::string> calculated;
+  LinkRoutes calculating{{routes_parts().execute, board, gateway, site, hosts,
+                          [this](std::string_view form) {
+                            calculated.emplace_back(form);
+                            return "<p>answer of " + std::string(form) + "</p>";
+                          }},
+                         {100ms, 2000ms, 2}};
+
+ private:
+  LinkRoutesParts routes_parts() {
+    return {[this](std::string command) {
+              if (queueFull) return false;
+              executed.push_back(command);
+              if (onExecute) onExecute(command);
+              return true;
+            },
+            board, gateway, site, hosts};
+  }
 };
 
 TEST_F(LinkRoutesTest, TheLinkAnswersLoopbackPeersOnly) {
@@ -204,6 +225,370 @@ TEST_F(LinkRoutesTest, OnlyTheAllowListIsServed) {
     EXPECT_EQ(reply.body, c.body) << c.path;
   }
   EXPECT_EQ(Post("/torvane1.htm", "").status, 405);
+}
+
+// Requests as browsers and programs send them from this machine and from elsewhere.
+struct SiteRequest {
+  const char* name;
+  std::string method;
+  std::string path;
+  std::string form;  // the query of a GET, the body of a POST
+  HttpHeaders headers;
+  int status;
+  std::string holds = "";    // a text the reply holds
+  bool page = false;         // an HTML page of the site (a refusal's or an answer)
+  HttpHeaders carries = {};  // headers the reply carries
+  bool reachesTheLink = false;
+};
+
+void PrintTo(const SiteRequest& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SiteRequestTest : public LinkRoutesTest, public testing::WithParamInterface<SiteRequest> {};
+
+TEST_P(SiteRequestTest, IsAnsweredOrRefusedAsItShould) {
+  const SiteRequest& c = GetParam();
+  HttpRequest request;
+  request.method = c.method;
+  request.path = c.path;
+  request.remoteAddress = "127.0.0.1";
+  request.headers = c.headers;
+  if (c.method == "POST") {
+    request.body = c.form;
+    request.contentType = std::string(HeaderValue(c.headers, "Content-Type"));
+    if (request.contentType.empty()) request.contentType = "application/x-www-form-urlencoded";
+  } else {
+    request.query = c.form;
+  }
+  const HttpReply reply = calculating.Handle(request);
+  EXPECT_EQ(reply.status, c.status);
+  EXPECT_THAT(reply.body, testing::HasSubstr(c.holds));
+  EXPECT_EQ(reply.contentType.rfind("text/html", 0) == 0, c.page) << reply.contentType;
+  if (c.page && reply.status >= 400) {
+    EXPECT_THAT(reply.body, testing::HasSubstr("<a href=\"/\">")) << "a way back";
+    EXPECT_THAT(reply.body, testing::HasSubstr("/web/torvane.css"));
+  }
+  for (const auto& [name, value] : c.carries) {
+    EXPECT_EQ(HeaderValue(reply.headers, name), value) << name;
+  }
+  EXPECT_EQ(!executed.empty(), c.reachesTheLink);
+}
+
+const HttpHeaders kBrowser = {{"Host", "127.0.0.1:8642"}, {"Accept", "text/html,*/*;q=0.8"}};
+HttpHeaders Browser(HttpHeaders more) {
+  HttpHeaders headers = kBrowser;
+  headers.insert(headers.end(), more.begin(), more.end());
+  return headers;
+}
+const std::string kContribution =
+    "MODIFY=a%3D1&user=ann%40example.org&name=Ann&pass=secret&GO=Store";
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, SiteRequestTest,
+    testing::Values(
+        // DNS rebinding: a name of elsewhere that resolves to this machine.
+        SiteRequest{"HostOfAnotherSite",
+                    "GET",
+                    "/",
+                    "",
+                    {{"Host", "attacker.example"}, {"Accept", "text/html"}},
+                    421,
+                    "attacker.example",
+                    true},
+        SiteRequest{
+            "HostOfAnotherSiteOnOurPort", "GET", "/", "", {{"Host", "attacker.example:8642"}}, 421},
+        SiteRequest{"HostOfAnotherSiteOnTheLink",
+                    "GET",
+                    "/link/item/1",
+                    "",
+                    {{"Host", "attacker.example:8642"}},
+                    421},
+        SiteRequest{"Localhost", "GET", "/", "", {{"Host", "localhost:8642"}}, 200, "index", true},
+        SiteRequest{
+            "LocalhostWithoutThePort", "GET", "/", "", {{"Host", "LocalHost"}}, 200, "index", true},
+        SiteRequest{"LoopbackAddress", "GET", "/", "", {{"Host", "127.0.0.1"}}, 200, "index", true},
+        SiteRequest{
+            "LoopbackOfIpVersionSix", "GET", "/", "", {{"Host", "[::1]:8642"}}, 200, "index", true},
+        SiteRequest{"UnbracketedAddress", "GET", "/", "", {{"Host", "::1"}}, 421},
+        SiteRequest{"LocalhostOnAnotherPort", "GET", "/", "", {{"Host", "localhost:3000"}}, 421},
+        SiteRequest{
+            "TheProxysName", "GET", "/", "", {{"Host", "calc.example.org"}}, 200, "index", true},
+        // Cross-site requests that would change something.
+        SiteRequest{"ExecuteFromAnotherSite",
+                    "POST",
+                    "/link/execute",
+                    "1 GET /calc?CALC=1",
+                    {{"Host", "127.0.0.1:8642"},
+                     {"Origin", "http://evil.example"},
+                     {"Content-Type", "text/plain"}},
+                    403},
+        SiteRequest{"ContributionFromAnotherSite", "POST", "/calc", kContribution,
+                    Browser({{"Origin", "https://evil.example"}}), 403, "other sites", true},
+        SiteRequest{"CalculationPostedFromAnotherSite", "POST", "/calc", "CALC=1",
+                    Browser({{"Origin", "http://evil.example"}}), 403, "", true},
+        SiteRequest{"NullOrigin", "POST", "/calc", "CALC=1", Browser({{"Origin", "null"}}), 403, "",
+                    true},
+        SiteRequest{"AnotherPortOfThisMachine", "POST", "/calc", "CALC=1",
+                    Browser({{"Origin", "http://localhost:3000"}}), 403, "", true},
+        SiteRequest{"CrossSiteByFetchMetadata", "POST", "/calc", "CALC=1",
+                    Browser({{"Sec-Fetch-Site", "cross-site"}}), 403, "", true},
+        SiteRequest{"SameSiteByFetchMetadata", "POST", "/calc", "CALC=1",
+                    Browser({{"Sec-Fetch-Site", "same-site"}}), 403, "", true},
+        SiteRequest{
+            "PostedFromThisSite",
+            "POST",
+            "/calc",
+            "CALC=1",
+            Browser({{"Origin", "http://127.0.0.1:8642"}, {"Sec-Fetch-Site", "same-origin"}}),
+            200,
+            "answer of CALC=1",
+            true,
+            {{"Cache-Control", "no-store"}}},
+        SiteRequest{"PostedThroughTheProxy",
+                    "POST",
+                    "/calc",
+                    "CALC=1",
+                    {{"Host", "calc.example.org"}, {"Origin", "https://calc.example.org"}},
+                    200,
+                    "answer of CALC=1",
+                    true},
+        SiteRequest{"PostedByAProgram",
+                    "POST",
+                    "/calc",
+                    "CALC=1",
+                    {{"Host", "127.0.0.1:8642"}},
+                    200,
+                    "answer of CALC=1",
+                    true},
+        SiteRequest{"ExecutedByAProgram",
+                    "POST",
+                    "/link/execute",
+                    "1 GET /calc?CALC=1",
+                    {{"Host", "127.0.0.1:8642"}},
+                    204,
+                    "",
+                    false,
+                    {},
+                    true},
+        SiteRequest{"ReadFromAnotherSite", "GET", "/calc", "CALC=1",
+                    Browser({{"Origin", "http://evil.example"}}), 200, "answer of CALC=1", true},
+        // Contributions by POST only: a password never in an address.
+        SiteRequest{"ContributionInTheAddress", "GET", "/calc", kContribution, kBrowser, 400,
+                    "POST", true},
+        SiteRequest{"PasswordInTheAddress", "GET", "/calc", "CALC=1&pass=secret", kBrowser, 400,
+                    "POST", true},
+        SiteRequest{"ContributionPosted",
+                    "POST",
+                    "/calc",
+                    kContribution,
+                    Browser({{"Origin", "http://127.0.0.1:8642"}}),
+                    504,
+                    "No answer in time",
+                    true,
+                    {},
+                    true},
+        // Methods, refusals and what a browser may keep.
+        SiteRequest{"OtherMethodOnAPage",
+                    "PUT",
+                    "/",
+                    "",
+                    kBrowser,
+                    405,
+                    "",
+                    true,
+                    {{"Allow", "GET, HEAD"}}},
+        SiteRequest{"OtherMethodOnTheCalculator",
+                    "DELETE",
+                    "/calc",
+                    "",
+                    kBrowser,
+                    405,
+                    "",
+                    true,
+                    {{"Allow", "GET, POST"}}},
+        SiteRequest{"GetOfExecute",
+                    "GET",
+                    "/link/execute",
+                    "",
+                    kBrowser,
+                    405,
+                    "Method not allowed\n",
+                    false,
+                    {{"Allow", "POST"}}},
+        SiteRequest{"NotFoundForABrowser",
+                    "GET",
+                    "/nothing",
+                    "",
+                    kBrowser,
+                    404,
+                    "Not found",
+                    true,
+                    {{"Cache-Control", "no-store"}}},
+        SiteRequest{"NotFoundForAProgram",
+                    "GET",
+                    "/nothing",
+                    "",
+                    {{"Host", "127.0.0.1"}, {"Accept", "*/*"}},
+                    404,
+                    "Not found\n"},
+        SiteRequest{"NotFoundOnTheLinkForABrowser", "GET", "/link/nothing", "", kBrowser, 404,
+                    "Not found\n"},
+        SiteRequest{"WrongFormType", "POST", "/calc", "CALC=1",
+                    Browser({{"Content-Type", "text/plain"}}), 415, "urlencoded", true},
+        SiteRequest{"SiteFile",
+                    "GET",
+                    "/web/style.css",
+                    "",
+                    kBrowser,
+                    200,
+                    "body{}",
+                    false,
+                    {{"Cache-Control", "no-cache"}}}),
+    [](const testing::TestParamInfo<SiteRequest>& info) { return info.param.name; });
+
+TEST_F(LinkRoutesTest, ABrowsersCopyOfASiteFileIsConfirmedWithoutItsBody) {
+  const HttpReply first = Get("/web/style.css");
+  const std::string tag(HeaderValue(first.headers, "ETag"));
+  const std::string modified(HeaderValue(first.headers, "Last-Modified"));
+  ASSERT_FALSE(tag.empty());
+  ASSERT_THAT(modified, testing::EndsWith(" GMT"));
+  const auto conditional = [&](HttpHeaders headers) {
+    HttpRequest request;
+    request.method = "GET";
+    request.path = "/web/style.css";
+    request.headers = std::move(headers);
+    return routes.Handle(request);
+  };
+  const HttpReply same = conditional({{"If-None-Match", "\"other\", " + tag}});
+  EXPECT_EQ(same.status, 304);
+  EXPECT_EQ(same.body, "");
+  EXPECT_EQ(HeaderValue(same.headers, "ETag"), tag);
+  EXPECT_EQ(conditional({{"If-Modified-Since", modified}}).status, 304);
+  EXPECT_EQ(conditional({{"If-None-Match", "\"other\""}, {"If-Modified-Since", modified}}).status,
+            200)
+      << "the tag decides";
+  EXPECT_EQ(conditional({{"If-Modified-Since", "Thu, 01 Jan 1970 00:00:00 GMT"}}).status, 200);
+  home.Write("web/style.css", "body{color:red}");
+  const HttpReply changed = conditional({{"If-None-Match", tag}});
+  EXPECT_EQ(changed.status, 200);
+  EXPECT_EQ(changed.body, "body{color:red}");
+}
+
+TEST_F(LinkRoutesTest, CalculationsAreAnsweredAtOnceAndEverythingThatWaitsIsNot) {
+  const auto request = [](std::string method, std::string path, std::string form = "",
+                          std::map<std::string, std::string> parameters = {}) {
+    HttpRequest r;
+    r.method = method;
+    r.path = path;
+    (method == "POST" ? r.body : r.query) = form;
+    r.contentType = "application/x-www-form-urlencoded";
+    r.parameters = std::move(parameters);
+    return r;
+  };
+  const struct {
+    HttpRequest request;
+    bool calculating;  // answered at once with the calculator set
+    bool plain;        // without it
+  } cases[] = {
+      {request("GET", "/calc", "CALC=1%2B1"), true, false},
+      {request("POST", "/calc", "CALC=1&NM=0"), true, false},
+      {request("POST", "/calc", kContribution), false, false},
+      {request("POST", "/calc", "CALC=1&%4DODIFY=a"), false, false},
+      {request("GET", "/link/item/3", "", {{"changed-from", ""}, {"wait", "5000"}}), false, false},
+      {request("GET", "/link/item/3", "", {{"changed-from", ""}, {"wait", "0"}}), true, true},
+      {request("GET", "/link/item/3"), true, true},
+      {request("POST", "/link/execute", "1 GET /calc?CALC=1"), true, true},
+      {request("GET", "/web/style.css", ""), true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(calculating.AnswersAtOnce(c.request), c.calculating)
+        << c.request.method << " " << c.request.path << "?" << c.request.query << c.request.body;
+    EXPECT_EQ(routes.AnswersAtOnce(c.request), c.plain) << c.request.path;
+  }
+  // The calculator gets the form as it was sent, and nothing reaches the link.
+  EXPECT_EQ(calculating.Handle(cases[0].request).body, "<p>answer of CALC=1%2B1</p>");
+  EXPECT_EQ(calculating.Handle(cases[1].request).body, "<p>answer of CALC=1&NM=0</p>");
+  EXPECT_THAT(calculated, ElementsAre("CALC=1%2B1", "CALC=1&NM=0"));
+  EXPECT_THAT(executed, IsEmpty());
+}
+
+TEST_F(LinkRoutesTest, LinkItemWaitsAreCappedAndEndWhenTheClientHasGone) {
+  HttpRequest wait;
+  wait.method = "GET";
+  wait.path = "/link/item/4";
+  wait.remoteAddress = "127.0.0.1";
+  wait.parameters = {{"changed-from", ""}, {"wait", "1500"}};
+  std::atomic<bool> gone{false};
+  wait.peerGone = [&] { return gone.load(); };
+  // Two waits at once are allowed (the calculating routes' limit); a third is refused at once.
+  std::vector<std::thread> waiting;
+  std::atomic<int> answered{0};
+  for (int i = 0; i < 2; ++i) {
+    waiting.emplace_back([&] {
+      if (calculating.Handle(wait).status == 200) ++answered;
+    });
+  }
+  std::this_thread::sleep_for(50ms);
+  const auto start = std::chrono::steady_clock::now();
+  const HttpReply third = calculating.Handle(wait);
+  EXPECT_EQ(third.status, 503);
+  EXPECT_EQ(third.body, "Too many clients wait for link items; try again\n");
+  gone = true;  // both clients close their connections
+  for (auto& thread : waiting)
+    thread.join();
+  EXPECT_EQ(answered, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << "ended when the clients went";
+  wait.peerGone = nullptr;
+  wait.parameters["wait"] = "10";
+  EXPECT_EQ(calculating.Handle(wait).status, 200) << "the waits are counted down again";
+}
+
+TEST(ServedHosts, NamesThisServerAloneOrWithItsPort) {
+  ServedHosts hosts("192.0.2.5", {"calc.example.org", "Calc.Example.org:8443"});
+  hosts.SetPort(8642);
+  for (const char* host :
+       {"localhost", "localhost:8642", "127.0.0.1:8642", "[::1]", "[::1]:8642", "192.0.2.5",
+        "192.0.2.5:8642", "calc.example.org", "CALC.example.org:8642", "calc.example.org:8443"}) {
+    EXPECT_TRUE(hosts.Names(host)) << host;
+  }
+  for (const char* host : {"", "attacker.example", "localhost:8643", "localhost.", "127.0.0.2",
+                           "::1", "[::1", "[::1]x", "localhost:", "localhost:86a2", "192.0.2.5:80",
+                           "evil.calc.example.org", "localhost:8642:1"}) {
+    EXPECT_FALSE(hosts.Names(host)) << host;
+  }
+  for (const char* origin :
+       {"http://localhost:8642", "https://calc.example.org", "HTTP://127.0.0.1:8642"}) {
+    EXPECT_TRUE(hosts.IsOwnOrigin(origin)) << origin;
+  }
+  for (const char* origin : {"null", "http://evil.example", "file://localhost", "localhost:8642",
+                             "http://localhost:8642/page", "http://", "http://localhost:3000"}) {
+    EXPECT_FALSE(hosts.IsOwnOrigin(origin)) << origin;
+  }
+  EXPECT_THAT(ServedHosts::ParseNames(" a.example, b.example:8443  c "),
+              ElementsAre("a.example", "b.example:8443", "c"));
+  ServedHosts everywhere("0.0.0.0");
+  EXPECT_FALSE(everywhere.Names("0.0.0.0")) << "an address that listens everywhere names none";
+}
+
+TEST(PeerAddress, TheClientBehindAProxyOnThisMachineIsTheOneItForwards) {
+  const struct {
+    const char* peer;
+    const char* forwarded;
+    const char* client;
+  } cases[] = {
+      {"192.0.2.7", "", "192.0.2.7"},
+      {"127.0.0.1", "", "127.0.0.1"},
+      {"127.0.0.1", "198.51.100.4", "198.51.100.4"},
+      {"::1", "10.0.0.1, 198.51.100.4 ", "198.51.100.4"},  // the proxy's own entry is last
+      {"192.0.2.7", "198.51.100.4", "192.0.2.7"},          // only a proxy on this machine
+  };
+  for (const auto& c : cases) {
+    HttpRequest request;
+    request.remoteAddress = c.peer;
+    if (*c.forwarded != '\0') request.headers = {{"X-Forwarded-For", c.forwarded}};
+    EXPECT_EQ(ClientAddressOf(request), c.client) << c.peer << " " << c.forwarded;
+  }
 }
 
 }  // namespace
