@@ -105,13 +105,14 @@ bool LinkRoutes::AnswersAtOnce(const HttpRequest& request) const {
 }
 
 // A browser names the page a request comes from (Origin), or at least whether it is this site
-// (Sec-Fetch-Site); a program sends neither.
+// (Sec-Fetch-Site); a program sends neither. Under "Referrer-Policy: no-referrer" a browser
+// sends its form posts with the Origin "null", and only Sec-Fetch-Site can tell.
 bool LinkRoutes::FromAnotherSite(const HttpRequest& request) const {
   const std::string_view origin = request.Header("Origin");
-  if (!origin.empty()) return !p_.hosts.IsOwnOrigin(origin);
+  if (!origin.empty() && origin != "null") return !p_.hosts.IsOwnOrigin(origin);
   const std::string_view site = request.Header("Sec-Fetch-Site");
-  return !site.empty() && !EqualsIgnoringCase(site, "same-origin") &&
-         !EqualsIgnoringCase(site, "none");
+  if (site.empty()) return !origin.empty();
+  return !EqualsIgnoringCase(site, "same-origin") && !EqualsIgnoringCase(site, "none");
 }
 
 HttpReply LinkRoutes::Handle(const HttpRequest& request) {

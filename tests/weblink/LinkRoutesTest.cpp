@@ -329,6 +329,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Browser({{"Origin", "http://evil.example"}}), 403, "", true},
         SiteRequest{"NullOrigin", "POST", "/calc", "CALC=1", Browser({{"Origin", "null"}}), 403, "",
                     true},
+        // A browser's form post under no-referrer: only the fetch metadata names the site.
+        SiteRequest{"NullOriginFromThisSite", "POST", "/calc", "CALC=1",
+                    Browser({{"Origin", "null"}, {"Sec-Fetch-Site", "same-origin"}}), 200,
+                    "answer of CALC=1", true},
+        SiteRequest{"NullOriginFromAnotherSite", "POST", "/calc", "CALC=1",
+                    Browser({{"Origin", "null"}, {"Sec-Fetch-Site", "cross-site"}}), 403, "", true},
         SiteRequest{"AnotherPortOfThisMachine", "POST", "/calc", "CALC=1",
                     Browser({{"Origin", "http://localhost:3000"}}), 403, "", true},
         SiteRequest{"CrossSiteByFetchMetadata", "POST", "/calc", "CALC=1",
