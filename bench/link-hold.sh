@@ -4,8 +4,8 @@
 # item whose clients close at once, beside 128 heads of each kind that announce a body and never
 # send it (chunked; "Expect: 100-continue"; Transfer-Encoding beside Content-Length; a blank
 # before the colon of Content-Length), beside 400 long-polls held open, and beside 400 POSTs of a
-# wrong password; the server's open descriptors after each. Last, the CPU the server spends on
-# eight clients that each send a 60 kB form a byte at a time. Five probes each, one every 0.2 s;
+# wrong password; the server's open descriptors before and after each. First, the CPU the server
+# spends on eight clients that each send a 60 kB form a byte at a time. Five probes each, one every 0.2 s;
 # a probe not answered within 20 s counts as starved.
 # Usage: bench/link-hold.sh [BUILD_DIR]   (PORT=18682)
 set -euo pipefail
@@ -90,7 +90,41 @@ def held(requests):
     return sockets
 
 
+form = b"POST /calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
 probes("alone")
+
+body = b"CALC=1&pad=" + b"a" * (60000 - 11)
+head = form + b"Content-Length: " + str(len(body)).encode() + b"\r\n\r\n"
+
+
+def drip(results):
+    s = connect()
+    s.sendall(head)
+    try:
+        for i in range(len(body)):
+            s.send(body[i:i + 1])
+    except OSError:
+        pass  # the server ended the connection: the wait for the request is over
+    s.settimeout(20)
+    try:
+        results.append(s.recv(100).startswith(b"HTTP/1.1 200"))
+    except OSError:
+        results.append(False)
+    s.close()
+
+
+results = []
+cpu_before, wall_before = cpu_seconds(), time.time()
+clients = [threading.Thread(target=drip, args=(results,)) for _ in range(8)]
+for c in clients:
+    c.start()
+for c in clients:
+    c.join()
+wall = time.time() - wall_before
+cpu = cpu_seconds() - cpu_before
+print(f"8 clients sending 60 kB a byte at a time: {sum(results)} of 8 answered in {wall:.1f} s, "
+      f"server CPU {cpu:.2f} s", flush=True)
+time.sleep(0.5)
 
 poll = b"GET /link/item/5001?changed-from=&wait=60000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
 for s in held([poll] * 128):
@@ -98,7 +132,6 @@ for s in held([poll] * 128):
 time.sleep(0.5)
 probes("beside 128 long-polls closed at once")
 
-form = b"POST /calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
 heads = {
     "chunked": form + b"Transfer-Encoding: chunked\r\n\r\n",
     "Expect: 100-continue": form + b"Content-Length: 1000\r\nExpect: 100-continue\r\n\r\n",
@@ -131,29 +164,4 @@ for s in sockets:
     s.close()
 time.sleep(2)
 
-body = b"CALC=1&pad=" + b"a" * (60000 - 11)
-head = form + b"Content-Length: " + str(len(body)).encode() + b"\r\n\r\n"
-
-
-def drip(results):
-    s = connect()
-    s.sendall(head)
-    for i in range(len(body)):
-        s.send(body[i:i + 1])
-    s.settimeout(20)
-    results.append(s.recv(100).startswith(b"HTTP/1.1 200"))
-    s.close()
-
-
-results = []
-cpu_before, wall_before = cpu_seconds(), time.time()
-clients = [threading.Thread(target=drip, args=(results,)) for _ in range(8)]
-for c in clients:
-    c.start()
-for c in clients:
-    c.join()
-wall = time.time() - wall_before
-cpu = cpu_seconds() - cpu_before
-print(f"8 clients sending 60 kB a byte at a time: {sum(results)} of 8 answered in {wall:.1f} s, "
-      f"server CPU {cpu:.2f} s", flush=True)
 EOF
