@@ -161,14 +161,15 @@ HttpReply LinkRoutes::LinkItem(const HttpRequest& request, std::string_view numb
   }
   if (wait == 0) return Plain(200, p_.board.WaitForChange(item, from->second, {}));
   // Each wait holds a worker: beyond the limit the others would find none.
+  struct Counted {
+    std::atomic<int>& count;
+    ~Counted() { --count; }
+  } counted{itemWaits_};
   if (itemWaits_.fetch_add(1) >= limits_.itemWaits) {
-    --itemWaits_;
     return Plain(503, "Too many clients wait for link items; try again\n");
   }
-  std::string text =
-      p_.board.WaitForChange(item, from->second, std::chrono::milliseconds(wait), request.peerGone);
-  --itemWaits_;
-  return Plain(200, std::move(text));
+  return Plain(200, p_.board.WaitForChange(item, from->second, std::chrono::milliseconds(wait),
+                                           request.peerGone));
 }
 
 HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
