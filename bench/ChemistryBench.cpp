@@ -83,14 +83,14 @@ void BM_MolarMass(benchmark::State& state, const char* formula) {
   torvane::Session& session = *program.session;
   torvane::MassResult mass;
   for (auto _ : state) {
-    mass = session.formulas.MolarMass(formula);
+    mass = session.calculator.Formulas().MolarMass(formula);
     benchmark::DoNotOptimize(mass);
   }
   if (!(mass.mass > 0) || !mass.isFormula) state.SkipWithError("not a formula");
   state.SetItemsProcessed(state.iterations());
 
   // The same formula once more through a reader whose radicals count their INI reads.
-  CountingRadicals radicals(session.lists);
+  CountingRadicals radicals(session.lists.Database());
   torvane::FormulaParser counted(session.elements, radicals, session.options);
   if (counted.MolarMass(formula).mass != mass.mass) {
     state.SkipWithError("the counting reader disagrees");

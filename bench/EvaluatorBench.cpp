@@ -50,8 +50,8 @@ void BM_EvaluateExpression(benchmark::State& state) {
   torvane::EvaluationIO calculation;
   torvane::TraceSettings trace;
   torvane::MemoryRegisters memories{};
-  memories[1] = 3;
-  memories[2] = 4;
+  memories.Set(1, 3);
+  memories.Set(2, 4);
   torvane::Evaluator evaluator(calculation, trace, memories);
   calculation.ExpressionInput = kExpressions[state.range(0)];
   state.SetLabel(calculation.ExpressionInput.substr(0, 24));

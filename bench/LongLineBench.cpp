@@ -53,15 +53,14 @@ void BM_LongLine(benchmark::State& state, const Shape& shape) {
   const std::string line = LineOf(shape, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    fixture.session->memories.SetMemoryCount(0);
-    fixture.window.memories().Clear();
+    fixture.session->state.memories.Reset();
     fixture.platform.messages.clear();
-    fixture.window.entryline().SetText(line);
     state.ResumeTiming();
     // As the program runs a line: one operation, so the files are looked at once.
     const torvane::IniOperation operation(fixture.session->store);
-    const torvane::RunOutcome outcome = fixture.session->driver.RunCalculation();
-    if ((outcome.failed || outcome.skippedStatement) != shape.fails) {
+    const torvane::RunResult outcome =
+        fixture.session->calculator.Run(line, fixture.session->state, &fixture.session->dialogs);
+    if ((outcome.failure.has_value() || outcome.skippedStatement) != shape.fails) {
       state.SkipWithError("the line did not end as expected");
       break;
     }

@@ -8,6 +8,7 @@
 
 #include "app/Session.h"
 #include "calculation/SignificantDigits.h"
+#include "calculation/StatementPreparer.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
@@ -59,29 +60,39 @@ BENCHMARK(BM_OneShotStart)->Unit(benchmark::kMicrosecond);
 
 void BM_RunCalculation_ThreeStatements(benchmark::State& state) {
   BenchSession bench;
-  bench.window.entryline().SetText("2*3+1");
-  bench.session->driver.RunCalculation();
+  torvane::Session& session = *bench.session;
+  session.calculator.Run("2*3+1", session.state);
   std::int64_t runs = 0;
   for (auto _ : state) {
+    // As the window runs a line: the calculation, then what it produced shown in the window.
     bench.window.entryline().SetText("1+1; 2*M1+LOG(100); X/3");
-    bench.session->driver.RunCalculation();
+    session.controller.Calculate_Click();
     // The list of a real window is cleared by Reset; keep this one from growing without end.
-    if (++runs % 256 == 0) bench.window.memories().Clear();
+    if (++runs % 256 == 0) session.state.memories.Reset();
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RunCalculation_ThreeStatements);
 
+// Preparation stores nothing here: the molar mass and the constant are memories already.
+class NoEvents : public torvane::StatementEvents {
+ public:
+  void StoreMemory(double, std::string_view) override {}
+  void ConstantNotFound(std::string_view) override {}
+};
+
 void BM_PrepareStatement(benchmark::State& state) {
   BenchSession bench;
   torvane::Session& session = *bench.session;
-  bench.window.entryline().SetText("2*MW(H2O)+<NA>");
-  session.driver.RunCalculation();  // the molar mass and the constant become memories
+  session.calculator.Run("2*MW(H2O)+<NA>", session.state);
+  NoEvents events;
+  torvane::StatementPreparer preparer(session.state, session.constants,
+                                      session.calculator.Formulas(), events);
   for (auto _ : state) {
-    session.statement.StatementText = "2*MW(H2O)+<NA>";
-    session.io.ExpressionText = "2*MW(H2O)+<NA>";
-    session.preparer.PrepareStatement();
-    benchmark::DoNotOptimize(session.io.ExpressionText);
+    session.state.statement.StatementText = "2*MW(H2O)+<NA>";
+    session.state.io.ExpressionText = "2*MW(H2O)+<NA>";
+    preparer.PrepareStatement();
+    benchmark::DoNotOptimize(session.state.io.ExpressionText);
   }
 }
 BENCHMARK(BM_PrepareStatement);

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "forms/DebugSink.h"
+#include "engine/DebugSink.h"
 #include "forms/PlatformServices.h"
 
 namespace torvane::fuzzing {

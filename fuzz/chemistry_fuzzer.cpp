@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::RunSettings settings;
   settings.expandRadicals = input.ConsumeBool();
   fuzzSession.Reset(settings);
-  FormulaParser& formulas = fuzzSession.session().formulas;
+  FormulaParser& formulas = fuzzSession.session().calculator.Formulas();
   formulas.CountAtomsMode = input.ConsumeBool();
   const std::string symbol = percent ? Symbol(input) : "";
   const std::string formula = input.ConsumeRemainingBytesAsString();

@@ -28,9 +28,9 @@ double FiniteX(FuzzedDataProvider& input) {
 
 MemoryRegisters SomeMemories() {
   MemoryRegisters memories{};
-  for (std::size_t i = 1; i < memories.size(); ++i)
-    memories[i] = static_cast<double>(i) * 1.5;
-  memories[7] = -1e300;
+  for (int i = 1; i <= kMaxMemories; ++i)
+    memories.Set(i, static_cast<double>(i) * 1.5);
+  memories.Set(7, -1e300);
   return memories;
 }
 

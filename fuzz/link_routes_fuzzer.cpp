@@ -193,9 +193,13 @@ class Endpoints : private torvane::LinkEvents {
   torvane::SiteFiles site_;
   torvane::ServedHosts hosts_;
   std::set<std::string> served_;
-  torvane::LinkRoutes routes_{
-      {[this](std::string command) { return Execute(command); }, board_, gateway_, site_, hosts_},
-      {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
+  torvane::LinkRoutes routes_{{[this](std::string command) { return Execute(command); },
+                               {},
+                               board_,
+                               gateway_,
+                               site_,
+                               hosts_},
+                              {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
 };
 
 template <std::size_t N>

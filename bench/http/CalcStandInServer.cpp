@@ -40,8 +40,8 @@ class StandInCalculator {
     template_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
-  std::string Answer(std::string_view form) const {
-    const std::string fields = torvane::DecodeQueryString("?" + std::string(form));
+  // fields: the request decoded as the link decodes a command.
+  std::string Answer(const std::string& fields) const {
     std::string calc = torvane::GetQueryValue(fields, "CALC");
     const std::string x = std::to_string(StandInResult(calc));
     torvane::EscapeHtml(calc);
@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
   torvane::SiteFiles site(home);
   torvane::ServedHosts hosts;
   torvane::LinkRoutes routes(
-      {[](std::string) { return false; }, board, gateway, site, hosts,
-       [&calculator](std::string_view form) { return calculator.Answer(form); }});
+      {[](std::string) { return false; },
+       [&calculator](const std::string& fields) { return calculator.Answer(fields); }, board,
+       gateway, site, hosts});
   torvane::HttpServerSettings settings;
   settings.port = std::atoi(argv[2]);
   settings.answerThreads = std::atoi(argv[3]);

@@ -18,4 +18,14 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
+LineInput LineInputOf(int argc, char** argv) {
+  if (argc < 2) return {};
+  const std::string_view first = argv[1];
+  if (first == "-" && argc == 2) return {LineInput::Source::StandardInput, ""};
+  if (first != "-f") return {};
+  if (argc == 3 && std::string_view(argv[2]) == "-") return {LineInput::Source::StandardInput, ""};
+  if (argc == 3) return {LineInput::Source::File, argv[2]};
+  return {LineInput::Source::Malformed, ""};
+}
+
 }  // namespace torvane

@@ -1,11 +1,14 @@
 #pragma once
-// The program without a window: a one-shot calculation from the command line, and entry lines
-// read from a terminal when the request link cannot be served.
+// The program without a window: a one-shot calculation from the command line, entry lines read
+// from standard input or a file (torvane -, torvane -f FILE), and entry lines read from a terminal
+// when the request link cannot be served.
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/CommandLineMode.h"
 #include "app/Session.h"
 #include "forms/ConsolePlatform.h"
 #include "forms/MemoryMainWindow.h"
@@ -13,7 +16,7 @@
 
 namespace torvane {
 
-class MemoryListBox;
+struct RunResult;
 
 // A whole program without a window: the main window in memory, the console's platform, and the
 // developer trace to the file named by TORVANE_TRACE, if any.
@@ -28,15 +31,15 @@ struct ConsoleProgram {
   std::unique_ptr<TraceFileSink> trace;
 };
 
-// Prints the memory lines added since the list held `printed` lines, oldest first.
-void PrintNewMemoryLines(const MemoryListBox& list, std::size_t& printed);
+// Prints the lines of the memories a calculation added, oldest first, as the window lists them.
+void PrintNewMemoryLines(const Session& session, const RunResult& result);
 
 // After Form_Load calculated the command line: prints its memories, hands the clipboard to the
 // desktop and returns the exit status (1 after a reported failure or a skipped statement).
-int FinishOneShot(Session& session, const MemoryListBox& memories, ConsolePlatform& platform);
+int FinishOneShot(Session& session, ConsolePlatform& platform);
 
 // Reads entry lines from standard input, one per line, and prints the new memory lines.
-int RunTerminal(Session& session, const MemoryListBox& memories);
+int RunTerminal(Session& session);
 
 // For an interactive mode whose link cannot be served (why: for the message): entry lines from
 // the terminal when standard input is one, else exit status 1. Says so on standard error.
@@ -44,5 +47,18 @@ int RunWithoutLink(ConsoleProgram& program, const std::string& why);
 
 // torvane itself: the one-shot calculation, or an interactive mode without its link.
 int RunConsole(const std::string& argumentText);
+
+// Calculates each line of `input` as an entry line, one after the other in the program's one
+// session (memories and X carry over), and prints the memories each line made as the one-shot
+// run does. A line's messages go to standard error as "line N: message".
+struct EntryLinesRun {
+  bool anyFailed = false;  // a line reported a failure or skipped a statement
+  int readError = 0;       // errno of a read that failed, 0 when the input was read to its end
+};
+EntryLinesRun RunEntryLines(ConsoleProgram& program, std::FILE* input);
+
+// torvane - and torvane -f FILE: the entry lines of standard input or of FILE. Exit status 2
+// when the input cannot be read.
+int RunLineInput(const LineInput& request);
 
 }  // namespace torvane

@@ -23,8 +23,9 @@ void UnblockEndingSignals() {
 
 int RunHeadless(const std::string& argumentText) {
   ConsoleProgram program;
+  program.platform.StopStartingPrograms();
   if (program.Load(argumentText)) {
-    return FinishOneShot(program.session, program.window.memories(), program.platform);
+    return FinishOneShot(program.session, program.platform);
   }
   PollEventLoop loop;
   // Before the server's threads start, which inherit the blocked signals.

@@ -1,20 +1,16 @@
 #include "app/LinkService.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/Session.h"
 #include "forms/EventLoop.h"
-#include "forms/MainWindowView.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/LinkSettings.h"
 
 namespace torvane {
 namespace {
-
-RequestLinkParts LinkParts(Session& session, EventLoop& loop) {
-  return {session.window, session.platform, session.io,     session.flags, session.statement,
-          session.digits, session.memories, session.driver, loop,          session.store};
-}
 
 HttpServerSettings ServerSettings(const LinkSettings& link, const LinkServiceOptions& options) {
   HttpServerSettings settings;
@@ -31,23 +27,28 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
     : session_(session),
       loop_(loop),
       options_(std::move(options)),
-      link_(LinkParts(session, loop), LinkSettings::Read(session.ini, session.files)),
+      calculator_({session.ini, session.files, session.lists.Database(), session.elements,
+                   calculationOptions_, solver_}),
+      link_({session.platform, calculator_, loop, session.store},
+            LinkSettings::Read(session.ini, session.files)),
+      calculators_(session, link_.Settings().answerTemplate),
       address_(link_.Settings().address),
       gateway_(options_.firstGatewayNumber, options_.lastGatewayNumber),
       site_(session.files.programDirectory),
       hosts_(address_, link_.Settings().hostNames),
-      routes_({[this](std::string command) { return Execute(std::move(command)); }, board_,
-               gateway_, site_, hosts_, options_.answerCalculation},
+      routes_({[this](std::string command) { return Execute(std::move(command)); },
+               [this](const std::string& fields) { return calculators_.Answer(fields); }, board_,
+               gateway_, site_, hosts_},
               options_.limits),
       server_(
           ServerSettings(link_.Settings(), options_),
           [this](const HttpRequest& request) { return routes_.Handle(request); },
           [this](const HttpRequest& request) { return routes_.AnswersAtOnce(request); }) {
   link_.SetContributionService(options_.contributions);
+  if (options_.contributions != nullptr) options_.contributions->SetRequestSenders(&gateway_);
   link_.SetEvents(this);
-  LabelArray& items = session.window.lnkWWW();
-  for (int n = 0; n <= link_.LinkLabelCount(); ++n) {
-    if (items.Exists(n)) board_.Set(n, items.Item(n).Caption());
+  for (int n = 0; n <= link_.LinkItemCount(); ++n) {
+    if (const std::optional<std::string> item = link_.Item(n)) board_.Set(n, *item);
   }
 }
 
@@ -57,8 +58,11 @@ LinkService::~LinkService() {
 }
 
 bool LinkService::Start() {
-  std::error_code ignored;
-  std::filesystem::create_directories(link_.Settings().answerDirectory, ignored);
+  // Said once: until it is mended no answer page is written.
+  if (const std::string problem = PrepareAnswerFolder(link_.Settings().answerDirectory);
+      !problem.empty()) {
+    std::fprintf(stderr, "torvane: %s: the link writes no answer pages there\n", problem.c_str());
+  }
   WriteMissingPages();
   if (!server_.Start()) return false;
   hosts_.SetPort(server_.Port());
@@ -100,7 +104,7 @@ bool LinkService::Execute(std::string command) {
   loop_.Post([this, alive, command = std::move(command)] {
     if (!alive.lock()) return;
     --posted_;
-    link_.Form_LinkExecute(command);
+    link_.Execute(command);
   });
   return true;
 }

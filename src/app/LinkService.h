@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "app/WorkerCalculators.h"
+#include "calculation/Calculator.h"
+#include "config/Options.h"
+#include "simplex/SimplexSolver.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/LinkHttpServer.h"
@@ -35,9 +39,6 @@ struct LinkServiceOptions {
   // "Link Threads" (0 = one per core, at most 8).
   std::optional<int> answerThreads;
   int threads = 128;  // workers for answers that wait (link items, the link's queue, contributions)
-  // The answer page of a /calc calculation, on any thread (LinkRoutesParts::answerCalculation);
-  // not set: calculations go through the link's queue.
-  std::function<std::string(std::string_view form)> answerCalculation;
   std::size_t queueLimit = 1024;  // commands waiting for the link; more are refused (503)
   int firstGatewayNumber = 1;     // the request numbers the web gateway uses
   int lastGatewayNumber = 1000;
@@ -76,7 +77,13 @@ class LinkService : private LinkEvents {
   Session& session_;
   EventLoop& loop_;
   LinkServiceOptions options_;
+  // The link's requests are calculated apart from the window, with the options a program
+  // starts with.
+  Options calculationOptions_;
+  SimplexSolver solver_{calculationOptions_, nullptr};
+  Calculator calculator_;
   RequestLink link_;
+  WorkerCalculators calculators_;  // the web gateway's, on the HTTP workers
   std::string address_;
   LinkItemBoard board_;
   GatewayRequests gateway_;
@@ -85,7 +92,7 @@ class LinkService : private LinkEvents {
   LinkRoutes routes_;
   LinkHttpServer server_;
   std::atomic<std::size_t> posted_{0};  // handed to the loop, not yet executed
-  std::atomic<std::size_t> queued_{0};  // waiting in lstLink
+  std::atomic<std::size_t> queued_{0};  // waiting in the link's queue
   std::atomic<bool> stopped_{false};
   // Posted commands may outlive the service; they then do nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

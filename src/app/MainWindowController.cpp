@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "app/AboutText.h"
-#include "calculation/CalculationDriver.h"
-#include "calculation/Memories.h"
+#include "app/MemoryListPresenter.h"
+#include "calculation/Calculator.h"
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "config/Options.h"
@@ -38,9 +38,51 @@ bool CanOpenForReading(const std::string& path) {
 
 void MainWindowController::Calculate_Click() {
   const IniOperation operation(p_.store);
-  const RunOutcome outcome = p_.driver.RunCalculation();
+  p_.platform.SetBusyCursor(true);
+  p_.window.Calculate().SetEnabled(false);
+  lastResult_ = p_.calculator.Run(p_.window.entryline().Text(), p_.state, &dialogs_);
+  ShowResult(lastResult_);
+  p_.platform.SetBusyCursor(false);
+  p_.window.Calculate().SetEnabled(true);
   // After a failed parentheses check the caret stays at the error.
-  if (!outcome.failedInParenthesesCheck) SelectEntryLine();
+  if (!lastResult_.failure || !lastResult_.failure->caret) SelectEntryLine();
+}
+
+void MainWindowController::ShowResult(const RunResult& result) {
+  TextBox& entry = p_.window.entryline();
+  if (result.entryText) entry.SetText(*result.entryText);
+  if (result.failure && result.failure->caret) {
+    entry.SetSelStart(*result.failure->caret);
+    entry.SetSelLength(0);
+    entry.SetFocus();
+  }
+  if (result.clipboard) CopyToClipboard(*result.clipboard);
+  if (result.resultShown) {
+    MainWindowView& window = p_.window;
+    window.txtX().SetCaption(p_.state.shown.XText());
+    window.LblX().SetVisible(true);
+    window.txtX().SetVisible(true);
+    window.txtE().SetCaption(p_.state.shown.ErrorText());
+    window.lblE().SetVisible(true);
+    window.txtE().SetVisible(true);
+  }
+  ListBox& list = p_.window.memories();
+  if (result.memoriesTopLine) {
+    list.Refresh();
+    list.SetTopIndex(*result.memoriesTopLine);
+  }
+  if (result.clearMemorySelection) list.SetListIndex(-1);
+  if (result.failure) {
+    p_.platform.ShowMessage(result.failure->text, MessageIcon::Exclamation, kProgramTitle);
+  }
+}
+
+void MainWindowController::CopyToClipboard(const std::string& text) {
+  p_.platform.ClearClipboard();
+  p_.platform.SetClipboardText(text);
+  Label& label = p_.window.lblClip();
+  label.SetCaption("Clipboard now: " + text);
+  label.SetVisible(true);
 }
 
 void MainWindowController::entryline_KeyPress(int& keyAscii) {
@@ -66,26 +108,21 @@ void MainWindowController::memories_DblClick() {
 }
 
 void MainWindowController::InsertMemoryReference() {
-  const ListBox& list = p_.window.memories();
-  const std::string line = list.Item(list.ListIndex());
-  const std::string name = line.substr(0, line.find(':'));
+  const MemoryEntry* memory =
+      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memories().ListIndex());
+  if (memory == nullptr) return;
   TextBox& entry = p_.window.entryline();
-  const std::string updated = ReplaceSelection(entry, "(" + name + ")");
+  const std::string updated = ReplaceSelection(entry, "(" + memory->Name() + ")");
   entry.SetSelStart(static_cast<int>(updated.size()));
   entry.SetFocus();
 }
 
 void MainWindowController::RecallMemoryFormula() {
-  const ListBox& list = p_.window.memories();
-  if (list.ListIndex() < 0) return;  // nothing was double-clicked
-  const std::string line = list.Item(list.ListIndex());
-  const std::size_t colon = line.find(':');
-  // The formula follows the first Tab after the value; a line without one is taken whole.
-  const std::size_t tab = line.find('\t', colon == std::string::npos ? 1 : colon + 2);
-  const std::string formula(TrimLeadingBlanks(
-      tab == std::string::npos ? std::string_view(line) : std::string_view(line).substr(tab + 1)));
+  const MemoryEntry* memory =
+      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memories().ListIndex());
+  if (memory == nullptr) return;  // nothing was double-clicked
   TextBox& entry = p_.window.entryline();
-  entry.SetText(formula);
+  entry.SetText(TrimLeadingBlanks(memory->formula));
   entry.SetSelStart(0);
   entry.SetSelLength(kSelectAll);
   entry.SetFocus();
@@ -177,7 +214,7 @@ void MainWindowController::lstKey_Click() {
 }
 
 void MainWindowController::ResetSession() {
-  p_.memories.Reset();
+  p_.state.memories.Reset();
   p_.window.entryline().SetText("");
   SelectEntryLine();
 }

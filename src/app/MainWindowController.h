@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "calculation/CalculationDialogs.h"
+#include "calculation/RunResult.h"
+
 namespace torvane {
 
-class CalculationDriver;
+class Calculator;
 class DataLists;
 class DatabaseEditorOpener;
 class IniAccess;
@@ -17,6 +20,7 @@ class MainWindowView;
 class Memories;
 class MenuItemArray;
 class PlatformServices;
+struct CalculatorState;
 struct Options;
 struct ProgramFiles;
 
@@ -24,8 +28,8 @@ struct ProgramFiles;
 struct ControllerParts {
   MainWindowView& window;
   PlatformServices& platform;
-  CalculationDriver& driver;
-  Memories& memories;
+  Calculator& calculator;
+  CalculatorState& state;  // the person's memories, X and digits
   DataLists& lists;
   IniAccess& ini;
   Options& options;
@@ -36,7 +40,8 @@ struct ControllerParts {
 
 class MainWindowController {
  public:
-  explicit MainWindowController(const ControllerParts& parts) : p_(parts) {}
+  explicit MainWindowController(const ControllerParts& parts)
+      : p_(parts), dialogs_(parts.platform) {}
 
   // Ends the program at once (File, Exit); the front end decides how.
   void SetExitHandler(std::function<void()> exit) { exit_ = std::move(exit); }
@@ -44,8 +49,13 @@ class MainWindowController {
   // no pages are written).
   void SetReferencePagesWriter(std::function<void()> write) { writePages_ = std::move(write); }
 
-  // Entry line and Calculate button.
+  // Entry line and Calculate button: calculates the entry line and shows what it produced.
   void Calculate_Click();
+  // What the last calculation produced.
+  const RunResult& LastResult() const { return lastResult_; }
+  // Puts what a calculation produced into the window: the entry line, the clipboard, x and err,
+  // the memories list's scrolling and selection, and the failure's message.
+  void ShowResult(const RunResult& result);
   void entryline_KeyPress(int& keyAscii);
   // Selects the whole entry line for overtyping.
   void SelectEntryLine();
@@ -87,8 +97,11 @@ class MainWindowController {
  private:
   void ChooseSubcategory(std::string_view category, MenuItemArray& menu, int index);
   int FillMenu(MenuItemArray& menu, const std::string& keys);
+  void CopyToClipboard(const std::string& text);
 
   ControllerParts p_;
+  PlatformDialogs dialogs_;
+  RunResult lastResult_;
   std::function<void()> exit_;
   std::function<void()> writePages_;
   int constantsMenuCount_ = 0, examplesMenuCount_ = 0, contributedMenuCount_ = 0;

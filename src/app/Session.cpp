@@ -35,23 +35,22 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       platform(platformServices),
       ini(store),
       lists(ini, files),
-      memories(statement, flags, digits, window, platform),
-      constants(ini, files, lists, memories),
-      formulas(elements, lists, options),
-      evaluator(io, trace, memories.Values()),
-      preparer(statement, io, flags, memories, constants, formulas, platform),
-      solver({io, flags, trace, evaluator, platform, options}, std::move(simplexViews)),
-      driver({statement, io, flags, trace, evaluator, memories, preparer, formulas, digits, solver,
-              window, platform}),
+      solver(options, &platform, std::move(simplexViews)),
+      calculator({ini, files, lists.Database(), elements, options, solver}),
+      memoryList(window.memories()),
+      constants(ini, files, lists.Database()),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
-      controller({window, platform, driver, memories, lists, ini, options, editor, files, store}),
+      controller({window, platform, calculator, state, lists, ini, options, editor, files, store}),
       pages({ini, files, lists, window, platform, flags, options}),
-      contributions({ini, store, files, lists, constants, window, platform, flags, pages}) {
+      contributions({ini, store, files, lists, constants, platform, flags, pages}) {
   ini.SetCurrentIniFile(files.mainIniFile);
+  state.memories.SetObserver(&memoryList);
   contributions.SetFillLists([this] { controller.FillLists(); });
+  contributions.SetListsChanging([this] { window.lstKey().SetVisible(false); });
   controller.SetReferencePagesWriter([this] { pages.WriteReferencePages(); });
   // Every write may change what earlier memories stood for: they are not reused afterwards.
-  ini.SetWriteObserver([this] { memories.SetMemorySearchStart(memories.MemoryCount()); });
+  ini.SetWriteObserver(
+      [this] { state.memories.SetMemorySearchStart(state.memories.MemoryCount()); });
 }
 
 void Session::LoadConfiguration() {
@@ -65,11 +64,11 @@ void Session::LoadConfiguration() {
   options.ExpandRadicals = true;
   options.UseAbbreviations = true;
   window.entryline().SetText("");
-  flags.BatchMode = false;
-  trace.TraceOn = false;
-  digits.SetDigits(
+  state.flags.BatchMode = false;
+  state.trace.TraceOn = false;
+  state.digits.SetDigits(
       DigitCount(NumberAtStart(ini.ReadIniValue("Options", "", "Default Significant Digits"))));
-  digits.BuildSignificantFormat();
+  state.digits.BuildSignificantFormat();
 
   // The n-th key of the section is element number n.
   elements.Clear();
@@ -78,7 +77,7 @@ void Session::LoadConfiguration() {
        key = IniAccess::PopListItem(keys)) {
     elements.AddElement(key, NumberAtStart(ini.ReadIniValue("AtomicWeights", "", key)));
   }
-  memories.SetMemoryCount(0);
+  state.memories.SetMemoryCount(0);
 }
 
 std::string Session::DatabaseProblem() const {
@@ -97,21 +96,23 @@ bool Session::Form_Load(std::string_view argumentText) {
   IniFileStore::RemoveStaleTemporaries(written);
   LoadConfiguration();
   // Without its database the calculator still does arithmetic; say once what is missing.
-  if (const std::string problem = DatabaseProblem(); !problem.empty()) {
-    platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
-  }
+  const std::string problem = DatabaseProblem();
+  if (!problem.empty()) platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);
   controller.FillLists();
   const CommandLineMode mode = ModeOf(argumentText);
   if (mode == CommandLineMode::ReferencePages) pages.WriteReferencePages();
   if (mode != CommandLineMode::CalculateText && mode != CommandLineMode::CalculateClipboard) {
     return false;
   }
-  flags.BatchMode = true;
-  TextBox& entry = window.entryline();
-  entry.SetText(mode == CommandLineMode::CalculateClipboard ? platform.ClipboardText()
-                                                            : std::string(argumentText));
+  state.flags.BatchMode = true;
+  const std::string line = mode == CommandLineMode::CalculateClipboard ? platform.ClipboardText()
+                                                                       : std::string(argumentText);
   platform.ClearClipboard();
-  driver.RunCalculation();
+  lastResult = calculator.Run(line, state, &dialogs);
+  if (lastResult.failure && lastResult.failure->text != problem) {
+    platform.ShowMessage(lastResult.failure->text, MessageIcon::Exclamation, kProgramTitle);
+  }
+  if (lastResult.clipboard) platform.SetClipboardText(*lastResult.clipboard);
   return true;
 }
 

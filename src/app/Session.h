@@ -4,22 +4,17 @@
 #include <string_view>
 
 #include "app/MainWindowController.h"
-#include "calculation/CalculationDriver.h"
-#include "calculation/Memories.h"
-#include "calculation/SignificantDigits.h"
-#include "calculation/StatementPreparer.h"
-#include "calculation/StatementState.h"
+#include "app/MemoryListPresenter.h"
+#include "calculation/CalculationDialogs.h"
+#include "calculation/Calculator.h"
+#include "calculation/CalculatorState.h"
 #include "chemistry/ElementTable.h"
-#include "chemistry/FormulaParser.h"
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "config/Options.h"
 #include "config/ProgramFiles.h"
 #include "editor/DatabaseEditorOpener.h"
-#include "engine/EvaluationIO.h"
-#include "engine/Evaluator.h"
 #include "engine/RunFlags.h"
-#include "engine/TraceSettings.h"
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "simplex/SimplexSolver.h"
@@ -42,7 +37,8 @@ class Session {
   // Module state, options, the element table and the memories list's tab stops.
   void LoadConfiguration();
   // The main window is being created: configuration, lists, then the command line. Returns
-  // true when the program has done its work (a one-shot calculation) and ends without a window.
+  // true when the program has done its work (a one-shot calculation) and ends without a window;
+  // its result is then lastResult.
   bool Form_Load(std::string_view argumentText);
   // What is wrong with the main file, shown once by Form_Load: missing, empty, or without atomic
   // weights. "" when nothing is.
@@ -51,25 +47,21 @@ class Session {
   ProgramFiles files;
   MainWindowView& window;
   PlatformServices& platform;
+  PlatformDialogs dialogs{platform};
 
-  EvaluationIO io;
-  StatementState statement;
-  RunFlags flags;
-  TraceSettings trace;
-  SignificantDigits digits;
+  RunFlags flags;  // how the reference pages are written (quietly, or showing the index)
   Options options;
 
   IniFileStore store;
   IniAccess ini;
   ElementTable elements;
   DataLists lists;
-  Memories memories;
-  ConstantLookup constants;
-  FormulaParser formulas;
-  Evaluator evaluator;
-  StatementPreparer preparer;
   SimplexSolver solver;
-  CalculationDriver driver;
+  Calculator calculator;
+  CalculatorState state;  // the person's: what the window shows
+  MemoryListPresenter memoryList;
+  RunResult lastResult;  // of the one-shot calculation
+  ConstantLookup constants;
   DatabaseEditorOpener editor;
   MainWindowController controller;
   ReferencePages pages;

@@ -1,5 +1,6 @@
 #include "calculation/SignificantDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,10 +70,9 @@ void SignificantDigits::BuildSignificantFormat() {
       digits_ == 0 ? "" : "0." + std::string(static_cast<std::size_t>(digits_ - 1), '0') + "E+0";
 }
 
-std::string SignificantDigits::FormatSignificant(double x) const {
-  if (format_.empty() || !std::isfinite(x)) return GeneralNumberText(x);
-  // The pattern "0." + (n - 1) zeros + "E+0" carries n.
-  const int n = static_cast<int>(format_.size()) - 4;
+std::string SignificantDigits::Format(double x, int n) {
+  if (n <= 0 || !std::isfinite(x)) return GeneralNumberText(x);
+  n = std::min(n, 14);  // the 15-digit form rounds to at most 14
   const DecimalForm form = RoundToDigits(std::fabs(x), n);
   const int e = form.exponent;
   std::string s =

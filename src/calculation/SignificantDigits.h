@@ -22,7 +22,12 @@ class SignificantDigits {
   // e >= -2 (so with 4 or more digits 0.001234 still shows as 1.234E-3), else in the form
   // 1.23E+3. Rounding is half away from zero on the value's 15-digit decimal form, so 2.675 shows
   // as 2.68 as on a hand calculator, not 2.67 as its binary value would round.
-  std::string FormatSignificant(double x) const;
+  std::string FormatSignificant(double x) const { return Format(x, Shown()); }
+  // The number of significant digits a result is shown with, 0 for all: Digits() as the
+  // pattern holds it.
+  int Shown() const { return format_.empty() ? 0 : static_cast<int>(format_.size()) - 4; }
+  // The text of x with n significant digits (0 = all), as FormatSignificant describes.
+  static std::string Format(double x, int n);
 
   struct Saved {
     int digits;

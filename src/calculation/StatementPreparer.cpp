@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "calculation/Memories.h"
 #include "chemistry/FormulaParser.h"
 #include "engine/CalculationFailure.h"
-#include "engine/MessageTexts.h"
+#include "engine/NumberText.h"
 #include "engine/SupportRoutines.h"
-#include "forms/PlatformServices.h"
 #include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
 #include "text/ReplaceRepeatedly.h"
@@ -78,6 +76,16 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view upperWord, 
 class RequestRewrite {
  public:
   explicit RequestRewrite(std::string& text) : text_(text) {}
+  // A failure leaves the text whole, as far as it was rewritten.
+  ~RequestRewrite() {
+    try {
+      Finish();
+    } catch (...) {
+      // Out of memory while the failure unwinds: the line ends anyway.
+    }
+  }
+  RequestRewrite(const RequestRewrite&) = delete;
+  RequestRewrite& operator=(const RequestRewrite&) = delete;
 
   // The first position not yet rewritten.
   std::size_t ReadPosition() const { return read_; }
@@ -145,14 +153,9 @@ bool StatementPreparer::ReplaceConstants() {
     const std::string name = upper.substr(open, close - open + 1);
     if (pass >= kMaxConstantPasses) Raise(Fault::ConstantRefersToItself, name);
     int memoryIndex = 0;
-    const std::string value = constants_.ResolveConstant(name, memoryIndex);
+    const std::string value = constants_.ResolveConstant(name, memoryIndex, memories_);
     if (value.empty()) {
-      if (flags_.QuietMode) {
-        // No message box: the answer to a request reports it in its err field instead.
-        io_.ErrorMessage = text::ConstantNotFound(name);
-      } else {
-        platform_.ShowMessage(text::ConstantNotFound(name), MessageIcon::None, kProgramTitle);
-      }
+      events_.ConstantNotFound(name);
       statement_.Kind = EntryKind::Error;
       return false;
     }
@@ -183,30 +186,26 @@ std::size_t StatementPreparer::ClosingParenthesis(std::size_t open) const {
 void StatementPreparer::ReplaceMolarMasses() {
   const std::string& text = io_.ExpressionText;
   RequestRewrite rewrite(io_.ExpressionText);
-  try {
-    // What a request is replaced by cannot begin another: the search goes on after it.
-    for (std::size_t at = FindIgnoringCase(text, "MW(", 0); at != std::string::npos;
-         at = FindIgnoringCase(text, "MW(", rewrite.ReadPosition())) {
-      const std::size_t open = at + 2;
-      const std::size_t close = ClosingParenthesis(open);
-      const std::string formula = text.substr(open + 1, close - open - 1);
-      statement_.StatementText = formula;
-      statement_.FormulaText = formula;
-      statement_.Kind = EntryKind::Form;
-      int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
-      if (k == 0) {
-        AddMolarMassMemory(formulas_.MolarMass(statement_.FormulaText).mass);
-        k = memories_.MemoryCount();
-      }
-      // "M", a blank and the number, padded so that a digit after the request stays apart.
-      const std::size_t length = close - at + 1;
-      rewrite.Replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
-      statement_.Kind = EntryKind::Calc;
-      statement_.LastPreparedMemory = memories_.MemoryCount();
+  // What a request is replaced by cannot begin another: the search goes on after it.
+  for (std::size_t at = FindIgnoringCase(text, "MW(", 0); at != std::string::npos;
+       at = FindIgnoringCase(text, "MW(", rewrite.ReadPosition())) {
+    const std::size_t open = at + 2;
+    const std::size_t close = ClosingParenthesis(open);
+    const std::string formula = text.substr(open + 1, close - open - 1);
+    if (formula.empty()) Raise(Fault::EmptyRequest, text.substr(at, 3) + ")");
+    statement_.StatementText = formula;
+    statement_.FormulaText = formula;
+    statement_.Kind = EntryKind::Form;
+    int k = memories_.FindMemoryByFormula("MW(" + formula + ")");
+    if (k == 0) {
+      AddMolarMassMemory(formulas_.MolarMass(statement_.FormulaText).mass);
+      k = memories_.MemoryCount();
     }
-  } catch (...) {
-    rewrite.Finish();
-    throw;
+    // "M", a blank and the number, padded so that a digit after the request stays apart.
+    const std::size_t length = close - at + 1;
+    rewrite.Replace(at, length, "M " + std::to_string(k) + std::string(length - 3, ' '));
+    statement_.Kind = EntryKind::Calc;
+    statement_.LastPreparedMemory = memories_.MemoryCount();
   }
   rewrite.Finish();
 }
@@ -231,27 +230,23 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
     return countAtoms ? FindIgnoringCase(text, request, from) : text.find(request, from);
   };
   RequestRewrite rewrite(text);
-  try {
-    // What a request is replaced by cannot begin another: the search goes on after it.
-    for (std::size_t at = find(0); at != std::string::npos; at = find(rewrite.ReadPosition())) {
-      const std::size_t open = at + request.size() - 1;
-      const std::size_t close = ClosingParenthesis(open);
-      const std::string argument = text.substr(open + 1, close - open - 1);
-      statement_.StatementText = argument;
-      statement_.FormulaText = argument;
-      statement_.Kind = EntryKind::Form;
-      const int k = PercentRequest(argument, countAtoms);
-      const std::size_t length = close - at + 1;
-      const std::string number = std::to_string(k);
-      rewrite.Replace(at, length,
-                      countAtoms ? " M " + number + std::string(length - 5, ' ')
-                                 : "M " + number + std::string(length - 4, ' '));
-      if (statement_.Kind != EntryKind::Done) statement_.Kind = EntryKind::Calc;
-      statement_.LastPreparedMemory = memories_.MemoryCount();
-    }
-  } catch (...) {
-    rewrite.Finish();
-    throw;
+  // What a request is replaced by cannot begin another: the search goes on after it.
+  for (std::size_t at = find(0); at != std::string::npos; at = find(rewrite.ReadPosition())) {
+    const std::size_t open = at + request.size() - 1;
+    const std::size_t close = ClosingParenthesis(open);
+    const std::string argument = text.substr(open + 1, close - open - 1);
+    if (argument.empty()) Raise(Fault::EmptyRequest, text.substr(at, request.size()) + ")");
+    statement_.StatementText = argument;
+    statement_.FormulaText = argument;
+    statement_.Kind = EntryKind::Form;
+    const int k = PercentRequest(argument, countAtoms);
+    const std::size_t length = close - at + 1;
+    const std::string number = std::to_string(k);
+    rewrite.Replace(at, length,
+                    countAtoms ? " M " + number + std::string(length - 5, ' ')
+                               : "M " + number + std::string(length - 4, ' '));
+    if (statement_.Kind != EntryKind::Done) statement_.Kind = EntryKind::Calc;
+    statement_.LastPreparedMemory = memories_.MemoryCount();
   }
   rewrite.Finish();
 }
@@ -286,19 +281,21 @@ int StatementPreparer::PercentRequest(const std::string& argument, bool countAto
 }
 
 void StatementPreparer::AddConstantMemory(std::string_view name, std::string_view valueText) {
-  memories_.AddMemory(valueText, name, true);
+  const std::optional<double> value = ParseNumber(valueText);
+  if (!value) Raise(Fault::NotANumber);
+  events_.StoreMemory(*value, name);
 }
 
 void StatementPreparer::AddMolarMassMemory(double mass) {
   if (mass == 0) return;
   statement_.StatementText = "MW(" + statement_.StatementText + ")";
-  memories_.AddMemory(mass, statement_.StatementText, true);
+  events_.StoreMemory(mass, statement_.StatementText);
 }
 
 void StatementPreparer::AddPercentMemory(double percent, std::string_view argument) {
   const std::string formula =
       std::string(formulas_.CountAtomsMode ? "mol%(" : "wt%(") + std::string(argument) + ")";
-  memories_.AddMemory(percent, formula, true);
+  events_.StoreMemory(percent, formula);
 }
 
 }  // namespace torvane

@@ -6,34 +6,38 @@
 #include <string>
 #include <string_view>
 
-#include "calculation/StatementState.h"
-#include "engine/EvaluationIO.h"
-#include "engine/RunFlags.h"
+#include "calculation/CalculatorState.h"
 
 namespace torvane {
 
 class ConstantLookup;
 class FormulaParser;
-class Memories;
-class PlatformServices;
+
+// What preparing a statement hands to the line in hand.
+class StatementEvents {
+ public:
+  virtual ~StatementEvents() = default;
+  // Stores a memory, echoed as every result is.
+  virtual void StoreMemory(double value, std::string_view formula) = 0;
+  // A constant reference that names no constant; the statement is skipped.
+  virtual void ConstantNotFound(std::string_view name) = 0;
+};
 
 class StatementPreparer {
  public:
-  StatementPreparer(StatementState& statement, EvaluationIO& io, const RunFlags& flags,
-                    Memories& memories, ConstantLookup& constants, FormulaParser& formulas,
-                    PlatformServices& platform)
-      : statement_(statement),
-        io_(io),
-        flags_(flags),
-        memories_(memories),
+  StatementPreparer(CalculatorState& state, ConstantLookup& constants, FormulaParser& formulas,
+                    StatementEvents& events)
+      : statement_(state.statement),
+        io_(state.io),
+        memories_(state.memories),
         constants_(constants),
         formulas_(formulas),
-        platform_(platform) {}
+        events_(events) {}
 
   // Sets Kind, rewrites ExpressionText, may add memories and set
   // LastPreparedMemory. Throws CalculationFailure ("unclosed parentheses", or the chemistry's own
-  // failures). An unresolved constant is reported here (in QuietMode in ErrorMessage, as no
-  // message box is shown) and only marks the statement "error".
+  // failures). An unresolved constant is reported to the events and only marks the statement
+  // "error".
   void PrepareStatement();
 
   void AddConstantMemory(std::string_view name, std::string_view valueText);
@@ -52,11 +56,10 @@ class StatementPreparer {
 
   StatementState& statement_;
   EvaluationIO& io_;
-  const RunFlags& flags_;
-  Memories& memories_;
+  const Memories& memories_;
   ConstantLookup& constants_;
   FormulaParser& formulas_;
-  PlatformServices& platform_;
+  StatementEvents& events_;
 };
 
 }  // namespace torvane

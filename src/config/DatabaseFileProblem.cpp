@@ -1,23 +1,19 @@
 #include "config/DatabaseFileProblem.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
+
+#include "text/WholeFile.h"
 
 namespace torvane {
 namespace {
 
 // Lines ended by CR alone (old Macintosh files) read as one long line: nothing in it is found.
-bool HasOnlyCarriageReturns(std::ifstream& file) {
-  char buffer[16384];
-  bool carriageReturn = false;
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    const std::string_view part(buffer, static_cast<std::size_t>(file.gcount()));
-    if (part.find('\n') != std::string_view::npos) return false;
-    carriageReturn = carriageReturn || part.find('\r') != std::string_view::npos;
-    if (!file) break;
-  }
-  return carriageReturn;
+bool HasOnlyCarriageReturns(std::string_view content) {
+  return content.find('\n') == std::string_view::npos &&
+         content.find('\r') != std::string_view::npos;
 }
 
 }  // namespace
@@ -33,12 +29,10 @@ std::string DatabaseFileProblem(const ProgramFiles& files, bool hasAtomicWeights
   if (!std::filesystem::is_regular_file(status)) {
     return "TORVANE.INI" + where + " is not a file" + nothing;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "TORVANE.INI" + where + " cannot be read" + nothing;
-  if (std::filesystem::file_size(path, error) == 0 && !error) {
-    return "TORVANE.INI" + where + " is empty" + nothing;
-  }
-  if (HasOnlyCarriageReturns(file)) {
+  const std::optional<std::string> content = ReadWholeFile(path);
+  if (!content) return "TORVANE.INI" + where + " cannot be read" + nothing;
+  if (content->empty()) return "TORVANE.INI" + where + " is empty" + nothing;
+  if (HasOnlyCarriageReturns(*content)) {
     return "TORVANE.INI" + where +
            " ends its lines with CR alone, which is not read: save it with CR LF or LF line ends";
   }

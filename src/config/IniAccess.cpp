@@ -81,6 +81,21 @@ bool IniAccess::WriteIniValue(std::string_view section, std::string_view subsect
   return written;
 }
 
+IniAccess::BatchOutcome IniAccess::WriteIniValues(const std::vector<IniEdit>& edits,
+                                                  std::size_t sizeLimit) {
+  bool tooLarge = false;
+  const bool written = store_.Update(currentIniFile_, [&](IniDocument& document) {
+    const std::size_t before = document.Size();
+    if (!document.Apply(edits)) return false;
+    tooLarge = document.Size() > sizeLimit && document.Size() > before;
+    return !tooLarge;
+  });
+  databaseChanged_ = true;
+  if (afterWrite_) afterWrite_();
+  if (tooLarge) return BatchOutcome::TooLarge;
+  return written ? BatchOutcome::Written : BatchOutcome::Failed;
+}
+
 void IniAccess::InstallDeferredWrites(IniFileStore::DeferredWrites& writes) {
   store_.Install(writes);
   databaseChanged_ = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/IniFileStore.h"
 
@@ -41,8 +42,15 @@ class IniAccess {
   // section. Sets DatabaseChanged and tells the write observer. Returns false when the file
   // could not be written (it is then unchanged); within a deferred change of the store
   // (IniFileStore::BeginDeferred), when the change could not be made.
-  bool WriteIniValue(std::string_view section, std::string_view subsection, std::string_view key,
-                     std::string_view value);
+  [[nodiscard]] bool WriteIniValue(std::string_view section, std::string_view subsection,
+                                   std::string_view key, std::string_view value);
+
+  enum class BatchOutcome { Written, TooLarge, Failed };
+  // Makes edits (of whole section names) in CurrentIniFile as one write of the file, each as
+  // WriteIniValue would. When the file would end larger than sizeLimit bytes and larger than it
+  // was, nothing is written (TooLarge). Failed as WriteIniValue's false; then nothing changed.
+  BatchOutcome WriteIniValues(const std::vector<IniEdit>& edits,
+                              std::size_t sizeLimit = static_cast<std::size_t>(-1));
 
   // Installs the store's deferred writes (IniFileStore::Install). Readers see the change only
   // now, so the write observer is told again: memories made meanwhile stood for the database

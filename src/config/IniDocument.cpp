@@ -187,6 +187,11 @@ void IniDocument::AppendKeyList(std::string_view section, std::string& out) cons
   }
 }
 
+std::size_t IniDocument::KeyCount(std::string_view section) const {
+  const std::size_t found = FindSection(section);
+  return found == kNone ? 0 : sections_[found].endKey - sections_[found].firstKey;
+}
+
 bool IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsStorableSection(section) || !IsStorableKey(key) || !IsStorableValue(value)) return false;
   const std::string ending(Ending());

@@ -10,6 +10,13 @@
 
 namespace torvane {
 
+// One change of a batch (IniDocument::Apply): key=value, or the key deleted.
+struct IniEdit {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;  // nullopt: every line of the key is removed
+};
+
 class IniDocument {
  public:
   // Never fails: damaged or binary content parses as far as it can.
@@ -25,6 +32,9 @@ class IniDocument {
   // the file, each followed by a '\0' character, to out.
   void AppendKeyList(std::string_view section, std::string& out) const;
 
+  // The number of key lines of the first section called section (0 when it is missing).
+  std::size_t KeyCount(std::string_view section) const;
+
   // Writes key=value: in place over the first existing key, otherwise as a new line after the
   // section's last non-blank line, or in a new section at the end of the file. Returns false,
   // changing nothing, when a name or value could not be read back as written.
@@ -35,6 +45,14 @@ class IniDocument {
 
   // Removes every section called section with all its lines.
   void DeleteSection(std::string_view section);
+
+  // Makes the edits in order, with the very result of SetValue and DeleteKey called one after
+  // the other, but scanning the file once instead of once per edit. Returns false, changing
+  // nothing, when one of them could not be read back as written.
+  bool Apply(const std::vector<IniEdit>& edits);
+
+  // The length of the whole file in bytes.
+  std::size_t Size() const { return text_->size(); }
 
   // The whole file: untouched lines byte for byte as read, in the file's own line ending.
   std::string Serialize() const;
@@ -60,6 +78,8 @@ class IniDocument {
     std::size_t endKey;
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  class Batch;
 
   IniDocument() = default;
 

@@ -15,43 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "text/WholeFile.h"
+
 namespace torvane {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kEndProbe = 4 * 1024;  // after a short read, most likely at the end
-
-// Reads to the end; sizeHint (the size fstat() gave) sizes the first read, so that a file that
-// has not grown meanwhile takes that read and a short one that finds its end.
-std::optional<std::string> ReadAll(int fd, off_t sizeHint) {
-  std::string content;
-  std::size_t chunk = sizeHint > 0 ? static_cast<std::size_t>(sizeHint) + 1 : kReadChunk;
-  for (;;) {
-    const std::size_t used = content.size();
-    content.resize(used + chunk);
-    const ssize_t got = ::read(fd, content.data() + used, chunk);
-    if (got < 0 && errno == EINTR) {
-      content.resize(used);
-      continue;
-    }
-    if (got < 0) return std::nullopt;
-    content.resize(used + static_cast<std::size_t>(got));
-    if (got == 0) return content;
-    chunk = static_cast<std::size_t>(got) == chunk ? kReadChunk : kEndProbe;
-  }
-}
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t put = ::write(fd, content.data(), content.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == path.npos) return ".";
@@ -128,22 +97,12 @@ bool ReplaceFile(const std::string& target, std::string_view content, mode_t mod
   std::string name = TemporaryPattern(target);
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0 &&
+  bool ok = ::fchmod(fd, mode) == 0 && WriteWhole(fd, content) && ::fsync(fd) == 0 &&
             ::fstat(fd, &written) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(name.c_str());
   return ok;
-}
-
-// The whole content of a regular file, with its stat data; nothing when it cannot be read.
-std::optional<std::string> ReadRegularFile(const std::string& path, struct stat& info) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> content;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
-  ::close(fd);
-  return content;
 }
 
 // A file changed less than this before it was read may change again without new timestamps:
@@ -240,7 +199,7 @@ IniFileStore::Entry IniFileStore::Read(const std::string& path) {
     entry.identity = IdentityOf(info);
     const bool settled = Settled(entry.identity);  // judged before the content is read
     std::optional<std::string> content;
-    if (S_ISREG(info.st_mode)) content = ReadAll(fd, info.st_size);
+    if (S_ISREG(info.st_mode)) content = ReadToEnd(fd, info.st_size);
     if (content) entry = {entry.identity, true, settled, 0, IniDocument::Parse(*content), nullptr};
   }
   ::close(fd);
@@ -298,7 +257,7 @@ bool IniFileStore::Update(const std::string& path,
   std::string content = document.Serialize();
   // Nothing to write: also no empty file made by a deletion from a file that is not there.
   if (content == current.document.Serialize()) return true;
-  const mode_t mode = current.identity.exists ? current.identity.mode : kNewFileMode;
+  const mode_t mode = ModeOf(path, current.identity);
   const std::string target = ResolvedTarget(path);
   struct stat written;
   if (!ReplaceFile(target, content, mode, written)) return false;
@@ -307,6 +266,11 @@ bool IniFileStore::Update(const std::string& path,
   current = Entry{
       identity, true, Settled(identity), current.checkedInOperation, std::move(document), nullptr};
   return true;
+}
+
+mode_t IniFileStore::ModeOf(const std::string& path, const Identity& identity) const {
+  const mode_t mode = identity.exists ? identity.mode : kNewFileMode;
+  return private_.contains(path) ? (mode & ~mode_t{077}) : mode;
 }
 
 IniFileStore::Deferred* IniFileStore::DeferredOf(const std::string& path) {
@@ -355,7 +319,7 @@ std::shared_ptr<IniFileStore::DeferredWrites> IniFileStore::TakeDeferred() {
     std::string content = deferred.document->Serialize();
     std::string previous = before.document.Serialize();
     if (content == previous) continue;  // as in Update: no write, no file made by a deletion
-    const mode_t mode = before.identity.exists ? before.identity.mode : kNewFileMode;
+    const mode_t mode = ModeOf(deferred.path, before.identity);
     writes->files_.push_back({deferred.path, std::move(content), std::move(previous),
                               before.identity.exists, mode, std::move(*deferred.document)});
     before.pending = writes;
@@ -428,12 +392,13 @@ void IniFileStore::DeferredWrites::PutBack(File& file) {
 bool IniFileStore::CopyFile(const std::string& from, const std::string& to) {
   InstallPending(to);
   struct stat source;
-  const std::optional<std::string> content = ReadRegularFile(from, source);
+  const std::optional<std::string> content = ReadWholeFile(from, SymbolicLinks::Follow, &source);
   if (!content) return false;
   const std::string target = ResolvedTarget(to);
   struct stat existing;
-  const mode_t mode =
+  mode_t mode =
       (::stat(target.c_str(), &existing) == 0 ? existing.st_mode : source.st_mode) & 07777;
+  if (private_.contains(to)) mode &= ~mode_t{077};
   struct stat written;
   if (!ReplaceFile(target, *content, mode, written)) return false;
   SyncFolder(target);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,10 @@ class IniFileStore {
   // installed first, so that the change applies to the file as the program left it. While a
   // deferred change is being made (BeginDeferred), a file it names is changed as described there.
   bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
+
+  // The file at path holds secrets: every rewrite makes it readable and writable by this user
+  // alone (0600 when new, an existing file's other bits cleared), whatever it was before.
+  void KeepPrivate(std::string path) { private_.insert(std::move(path)); }
 
   class DeferredWrites;
 
@@ -129,7 +134,10 @@ class IniFileStore {
   bool UpdateDeferred(Deferred& deferred, const std::function<bool(IniDocument&)>& change);
   void InstallPending(const std::string& path);
 
+  mode_t ModeOf(const std::string& path, const Identity& identity) const;
+
   Clock clock_;
+  std::unordered_set<std::string> private_;
   std::unordered_map<std::string, Entry> cache_;
   bool deferring_ = false;
   std::vector<Deferred> deferred_;

@@ -2,12 +2,18 @@
 // The evaluator's interface variables: what its callers (the driver, the preparation and the
 // simplex search) hand it and read back.
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace torvane {
 
-// Stands for "no result" (a cancelled or run-away equation).
-inline constexpr double kNoValue = 9.9E+99;
+// Stands for "no result" (a cancelled, failed or run-away equation): no number, so that no
+// calculation can produce it and no one can type it.
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+inline bool IsNoValue(double x) {
+  return std::isnan(x);
+}
 
 enum class EvaluationMode { Direct, Solve };
 
@@ -18,7 +24,6 @@ struct EvaluationIO {
   EvaluationMode Mode = EvaluationMode::Direct;
   double XValue = 0;
   double EvaluationError = 0;
-  std::string ErrorMessage;
   double SimplexStep = 0;
 };
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/CalculationFailure.h"
+#include "engine/DebugSink.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/DebugSink.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -29,7 +29,6 @@ void Evaluator::EvaluateExpression() {
 }
 
 void Evaluator::Prepare() {
-  io_.ErrorMessage.clear();
   std::string& text = io_.ExpressionText;
   text.assign(TrimLeadingBlanks(io_.ExpressionInput));
   operatorTop_ = 2;

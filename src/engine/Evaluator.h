@@ -23,8 +23,7 @@ class Evaluator {
 
   // Evaluates ExpressionInput in Mode. Direct mode: the result goes to XValue and
   // EvaluationError becomes 0. Solve mode: EvaluationError becomes the absolute value and XValue
-  // is left as it was. Throws CalculationFailure, with ErrorMessage naming the failing step when
-  // it has a name.
+  // is left as it was. Throws CalculationFailure, naming the failing step when it has a name.
   void EvaluateExpression();
 
   // Slot 1 of the value stack: the final value of the last evaluation. The driver writes a molar

@@ -40,6 +40,11 @@ enum class Fault {
   AtomicNumberNotFound,   // detail: the two-character symbol
   NoMassForAtomicNumber,  // detail: the atomic number
   NoSolutionFound,
+  MemoryDoesNotExist,  // detail: the memory's number
+  NameIsNoNumber,      // detail: the whole text, the name and a hint
+  DecimalComma,        // detail: the number as typed with its comma
+  EmptyRequest,        // detail: the request, "MW()"
+  NoDatabase,          // detail: what is wrong with the main file
 };
 
 struct FaultEntry {
@@ -50,7 +55,7 @@ struct FaultEntry {
   std::string_view after;
 };
 
-inline constexpr std::array<FaultEntry, 27> kFaultTable{{
+inline constexpr std::array<FaultEntry, 32> kFaultTable{{
     {Fault::Overflow, false, "overflow", ""},
     {Fault::DivisionByZero, false, "division by zero", ""},
     {Fault::InvalidArgument, false, "invalid argument", ""},
@@ -81,6 +86,11 @@ inline constexpr std::array<FaultEntry, 27> kFaultTable{{
     {Fault::AtomicNumberNotFound, true, "Atomic number for ", " not found."},
     {Fault::NoMassForAtomicNumber, true, "No mass for atomic number ", " found"},
     {Fault::NoSolutionFound, true, "no solution found", ""},
+    {Fault::MemoryDoesNotExist, true, "memory ", " does not exist"},
+    {Fault::NameIsNoNumber, true, "", ""},
+    {Fault::DecimalComma, true, "", ": write the decimal point as '.'"},
+    {Fault::EmptyRequest, true, "", " holds no formula"},
+    {Fault::NoDatabase, true, "", ""},
 }};
 
 // The table lists every fault once, in the order of the enumeration.

@@ -38,4 +38,15 @@ inline std::string ConstantNotFound(std::string_view name) {
   return "constant " + std::string(name) + " not found";
 }
 
+// A name in an expression that is no number, with what was likely meant.
+inline std::string NameIsNoNumber(std::string_view name) {
+  return std::string(name) + " is not a number";
+}
+inline std::string FormulaIsNoNumber(std::string_view formula) {
+  return NameIsNoNumber(formula) + ": for its molar mass write MW(" + std::string(formula) + ")";
+}
+inline std::string HydrateIsNoNumber(std::string_view formula, std::string_view hydrate) {
+  return NameIsNoNumber(formula) + ": for the hydrate write MW(" + std::string(hydrate) + ")";
+}
+
 }  // namespace torvane::text

@@ -1,16 +1,15 @@
-// Evaluator::Operate: the arithmetic of one evaluation step. Before every step that can fail,
-// ErrorMessage names the step; it is cleared when the step has succeeded, so a failure leaves the
-// specific text behind.
+// Evaluator::Operate: the arithmetic of one evaluation step. A failure inside a step that has a
+// name carries that name ("divide error"), which is what the user is shown for it.
 
 #include <cmath>
 #include <string>
 
 #include "engine/CalculationFailure.h"
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
-#include "forms/DebugSink.h"
 
 namespace torvane {
 namespace {
@@ -25,33 +24,28 @@ bool IsWhole(double x) {
   return std::isfinite(x) && x == std::floor(x);
 }
 
-void NameStep(std::string& errorMessage, int code) {
+// The name of the step of an operator; the other steps have none.
+std::string_view StepName(int code) {
   switch (code) {
     case kOpAdd:
     case kOpSubtract:
     case kOpMultiply:
-      errorMessage = text::kOverflowError;
-      break;
+      return text::kOverflowError;
     case kOpDivide:
-      errorMessage = text::kDivideError;
-      break;
+      return text::kDivideError;
     case kOpPower:
     case kOpExp:
-      errorMessage = text::kExponentiationError;
-      break;
+      return text::kExponentiationError;
     case kOpLog:
     case kOpLn:
     case kOpPh:
-      errorMessage = text::kLogError;
-      break;
+      return text::kLogError;
     case kOpSqrt:
-      errorMessage = text::kSquareRootError;
-      break;
+      return text::kSquareRootError;
     case kOpFactorial:
-      errorMessage = text::kFactorialError;
-      break;
+      return text::kFactorialError;
     default:
-      break;  // the other steps leave the text as it is
+      return {};
   }
 }
 
@@ -85,16 +79,24 @@ void Evaluator::Operate() {
     detail += RemainingText();
     TraceLine("operate:", detail);
   }
-  if (valueTop_ > 1 && IsBinaryCode(code)) {
-    OperateOnTwoValues(code);
-  } else {
-    OperateOnOneValue(code);
+  const bool binary = valueTop_ > 1 && IsBinaryCode(code);
+  // A binary operator short of a value works on one value: it is that step which is named.
+  const std::string_view step = StepName(code);
+  try {
+    if (binary) {
+      OperateOnTwoValues(code);
+    } else {
+      OperateOnOneValue(code);
+    }
+  } catch (const std::exception& fault) {
+    if (step.empty()) throw;
+    CalculationFailure failure = FailureOf(fault);
+    failure.SetStep(step);
+    throw failure;
   }
-  io_.ErrorMessage.clear();
 }
 
 void Evaluator::OperateOnTwoValues(int code) {
-  NameStep(io_.ErrorMessage, code);
   PopOperator();
   const double a = valueStack_[valueTop_ - 1];
   double b = valueStack_[valueTop_];
@@ -129,7 +131,6 @@ void Evaluator::OperateOnTwoValues(int code) {
 }
 
 void Evaluator::OperateOnOneValue(int code) {
-  NameStep(io_.ErrorMessage, code);
   PopOperator();
   // With an empty value stack the step works on slot 0.
   double& x = valueStack_[valueTop_];
@@ -159,7 +160,10 @@ void Evaluator::OperateOnOneValue(int code) {
     case kOpMemory: {
       const double number = std::floor(x);
       if (!(number >= 0 && number <= kMaxMemories)) Raise(Fault::MemoryOutOfRange);
-      x = memories_[static_cast<std::size_t>(number)];
+      const int n = static_cast<int>(number);
+      // Slot 0 reads 0: preparation refers to it for a request that gave no memory.
+      if (n != 0 && !memories_.Holds(n)) Raise(Fault::MemoryDoesNotExist, std::to_string(n));
+      x = memories_.Value(n);
       break;
     }
     case kOpUnaryMinus:

@@ -25,10 +25,4 @@ std::string RemoveSpaces(std::string_view text) {
   return result;
 }
 
-void SetTabStops(ListBox& listBox, std::int16_t t1, std::int16_t t2, std::int16_t t3,
-                 std::int16_t t4, std::int16_t t5) {
-  listBox.SetTabStops(TabStops{t1, t2, t3, t4, t5});
-  listBox.Refresh();
-}
-
 }  // namespace torvane

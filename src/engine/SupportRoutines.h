@@ -1,10 +1,8 @@
 #pragma once
-// Small routines that the forms share.
+// Small routines of the evaluation and the preparation of statements.
 
 #include <string>
 #include <string_view>
-
-#include "forms/Controls.h"
 
 namespace torvane {
 
@@ -17,9 +15,5 @@ bool IsNumber(std::string_view value);
 
 // The text without any blank (other white space, such as tabs, stays).
 std::string RemoveSpaces(std::string_view text);
-
-// Sets five tab stops of a list box and redraws it.
-void SetTabStops(ListBox& listBox, std::int16_t t1, std::int16_t t2, std::int16_t t3,
-                 std::int16_t t4, std::int16_t t5);
 
 }  // namespace torvane

@@ -5,9 +5,9 @@
 namespace torvane {
 
 void ConsolePlatform::ShowMessage(std::string_view text, MessageIcon, std::string_view) {
-  ++messagesShown_;
   // One write for the message and its line end: stderr is unbuffered.
-  std::string line(text);
+  std::string line = messagePrefix_;
+  line += text;
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), messages_);
   std::fflush(messages_);

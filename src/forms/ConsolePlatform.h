@@ -24,21 +24,27 @@ class ConsolePlatform : public PlatformServices {
   void SetClipboardText(std::string_view text) override;
   std::string ClipboardText() override;
   void ShowModal(ModalWindow&) override {}
-  void StartProgram(std::string_view commandLine) override { StartDetached(commandLine); }
+  void StartProgram(std::string_view commandLine) override {
+    if (startsPrograms_) StartDetached(commandLine);
+  }
+  // A server without a display (the headless program) starts no program: nobody would see it.
+  void StopStartingPrograms() { startsPrograms_ = false; }
   std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
 
   // Hands the last clipboard text to the desktop, when the run changed it.
   void FlushClipboard();
   // Whether the desktop's clipboard can be read (a display and a tool are there).
   bool CanReadClipboard() const { return desktop_.CanRead(); }
-  int MessagesShown() const { return messagesShown_; }
+  // Text put in front of every message from now on ("line 3: " while line 3 runs).
+  void SetMessagePrefix(std::string_view prefix) { messagePrefix_ = prefix; }
 
  private:
   std::FILE* messages_;
+  std::string messagePrefix_;
   DesktopClipboard desktop_;
   std::string clipboard_;
   bool clipboardChanged_ = false;
-  int messagesShown_ = 0;
+  bool startsPrograms_ = true;
 };
 
 }  // namespace torvane

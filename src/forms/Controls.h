@@ -70,6 +70,13 @@ class ListBox : public Control {
   virtual void SetTag(std::string_view tag) = 0;
 };
 
+// Sets five tab stops of a list box and redraws it.
+inline void SetTabStops(ListBox& listBox, std::int16_t t1, std::int16_t t2, std::int16_t t3,
+                        std::int16_t t4, std::int16_t t5) {
+  listBox.SetTabStops(TabStops{t1, t2, t3, t4, t5});
+  listBox.Refresh();
+}
+
 // A combo box: a text (typed, or the chosen item's) and a list of items. Choosing an item by
 // SetListIndex sets the text; like every programmatic change it runs no handler: the logic calls
 // its own handler where a choice must act, and views report only the user's actions.

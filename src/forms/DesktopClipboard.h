@@ -13,7 +13,6 @@ class DesktopClipboard {
  public:
   // Looks for a display and a tool once.
   DesktopClipboard();
-  bool Available() const { return writeCommand_.has_value(); }
   bool CanRead() const { return readCommand_.has_value(); }
   // Replaces the clipboard's text; false when it could not.
   bool Write(std::string_view text) const;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "forms/DebugSink.h"
+#include "engine/DebugSink.h"
 
 namespace torvane {
 

@@ -3,7 +3,7 @@
 #include "config/IniAccess.h"
 #include "config/ProgramFiles.h"
 #include "engine/NumberText.h"
-#include "lists/DataLists.h"
+#include "lists/DatabaseLists.h"
 #include "lists/MemoryLookup.h"
 #include "text/TextBasics.h"
 
@@ -19,7 +19,8 @@ std::string SignedValueText(double value) {
 
 }  // namespace
 
-std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIndex) {
+std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIndex,
+                                            const MemoryLookup& memories) {
   std::string s;
   for (char c : name) {
     if (c != ' ') s += UpperAscii(c);
@@ -30,23 +31,23 @@ std::string ConstantLookup::ResolveConstant(std::string_view name, int& memoryIn
     subcategory = "F(X)";
     memoryIndex = 0;
   } else {
-    memoryIndex = memories_.FindMemoryByFormula(s);
+    memoryIndex = memories.FindMemoryByFormula(s);
   }
-  if (memoryIndex > 0) return SignedValueText(memories_.Value(memoryIndex));
+  if (memoryIndex > 0) return SignedValueText(memories.Value(memoryIndex));
   if (s.size() < 2) return "";
   const std::string bare = s.substr(1, s.size() - 2);
 
   std::string mainSubcategory = subcategory;
   std::string mainName = bare;
   ini_.SetCurrentIniFile(files_.mainIniFile);
-  std::string value = FindConstant("Constants", lists_.ConstantsKeys(), mainSubcategory, mainName);
+  std::string value = FindConstant("Constants", lists_.Keys().constants, mainSubcategory, mainName);
   if (!value.empty()) return value;
   // The contributed search starts from the name as written: a main-file prefix that matched
   // above says nothing about the contributed categories.
   std::string contributedSubcategory = subcategory;
   std::string contributedName = bare;
   ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return FindConstant("Contributed", lists_.ContributedKeys(), contributedSubcategory,
+  return FindConstant("Contributed", lists_.Keys().contributed, contributedSubcategory,
                       contributedName);
 }
 

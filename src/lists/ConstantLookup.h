@@ -7,20 +7,20 @@
 
 namespace torvane {
 
-class DataLists;
+class DatabaseLists;
 class IniAccess;
 class MemoryLookup;
 struct ProgramFiles;
 
 class ConstantLookup {
  public:
-  ConstantLookup(IniAccess& ini, const ProgramFiles& files, const DataLists& lists,
-                 const MemoryLookup& memories)
-      : ini_(ini), files_(files), lists_(lists), memories_(memories) {}
+  ConstantLookup(IniAccess& ini, const ProgramFiles& files, const DatabaseLists& lists)
+      : ini_(ini), files_(files), lists_(lists) {}
 
   // The value of name ("<NA>"), "" when there is none. memoryIndex receives the number of the
   // memory that answered, 0 when none did.
-  std::string ResolveConstant(std::string_view name, int& memoryIndex);
+  std::string ResolveConstant(std::string_view name, int& memoryIndex,
+                              const MemoryLookup& memories);
   // The value of name in category, walking its subcategories in keyList: a prefix-less
   // subcategory that holds the name wins if it comes first; the first subcategory whose prefix
   // starts the name ends the walk (name loses the prefix, subcategory becomes that one).
@@ -30,8 +30,7 @@ class ConstantLookup {
  private:
   IniAccess& ini_;
   const ProgramFiles& files_;
-  const DataLists& lists_;
-  const MemoryLookup& memories_;
+  const DatabaseLists& lists_;
 };
 
 }  // namespace torvane

@@ -6,18 +6,8 @@
 namespace torvane {
 
 void DataLists::FillLists() {
-  ini_.SetCurrentIniFile(files_.mainIniFile);
-  radicalKeys_ =
-      std::string(1, kListSeparator) + ini_.ReadIniSection("Constants-Radicals") + kListSeparator;
-  constantRadicalsLength_ = radicalKeys_.size();
-  {
-    ScopedIniFile contributed(ini_, files_.contributedIniFile);
-    radicalKeys_ += kListSeparator + ini_.ReadIniSection("Contributed-Radicals") + kListSeparator;
-  }
-  constantsKeys_ = ini_.ReadIniSection("Constants") + kListSeparator;
-  examplesKeys_ = ini_.ReadIniSection("Examples") + kListSeparator;
-  ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  contributedKeys_ = ini_.ReadIniSection("Contributed") + kListSeparator;
+  database_.Use(ReadKeyLists(ini_, files_));
+  published_.Publish(database_.SharedKeys());
 }
 
 std::vector<std::string> DataLists::KeysOf(const std::string& keyList) {
@@ -60,20 +50,6 @@ std::string DataLists::EntryNameOf(std::string_view item, std::string_view tag) 
 std::string DataLists::EntryValue(std::string_view name) {
   ScopedIniFile scope(ini_, FileOf(listCategory_));
   return ini_.ReadIniValue(listCategory_, listSubcategory_, name);
-}
-
-std::string DataLists::MainRadical(std::string_view name) {
-  // At rest the main file is the current one: the formula reader asks here for every radical.
-  if (ini_.CurrentIniFile() == files_.mainIniFile) {
-    return ini_.ReadIniValue("Constants", "Radicals", name);
-  }
-  ScopedIniFile main(ini_, files_.mainIniFile);
-  return ini_.ReadIniValue("Constants", "Radicals", name);
-}
-
-std::string DataLists::ContributedRadical(std::string_view name) {
-  ScopedIniFile contributed(ini_, files_.contributedIniFile);
-  return ini_.ReadIniValue("Contributed", "Radicals", name);
 }
 
 }  // namespace torvane

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chemistry/RadicalDefinitions.h"
 #include "config/ProgramFiles.h"
+#include "lists/DatabaseLists.h"
+#include "lists/PublishedKeyLists.h"
 
 namespace torvane {
 
@@ -21,16 +22,22 @@ struct SubcategoryList {
   std::vector<std::string> items;  // "prefix name  (description)", in file order
 };
 
-class DataLists : public RadicalDefinitions {
+class DataLists {
  public:
-  DataLists(IniAccess& ini, const ProgramFiles& files) : ini_(ini), files_(files) {}
+  DataLists(IniAccess& ini, const ProgramFiles& files)
+      : ini_(ini), files_(files), database_(ini, files) {}
 
-  // Rebuilds the radical names and the three key lists from the files.
+  // Rebuilds the radical names and the three key lists from the files, and publishes them.
   void FillLists();
 
-  const std::string& ConstantsKeys() const { return constantsKeys_; }
-  const std::string& ExamplesKeys() const { return examplesKeys_; }
-  const std::string& ContributedKeys() const { return contributedKeys_; }
+  // The kept lists as this thread's calculations read them.
+  DatabaseLists& Database() { return database_; }
+  // Where the kept lists are published for the calculations of other threads.
+  PublishedKeyLists& Published() { return published_; }
+
+  const std::string& ConstantsKeys() const { return database_.Keys().constants; }
+  const std::string& ExamplesKeys() const { return database_.Keys().examples; }
+  const std::string& ContributedKeys() const { return database_.Keys().contributed; }
   // The key names of a key list, in file order (the walk ends at the first empty one).
   static std::vector<std::string> KeysOf(const std::string& keyList);
 
@@ -50,18 +57,11 @@ class DataLists : public RadicalDefinitions {
   // The value of an entry of the list's subcategory, read from its category's file.
   std::string EntryValue(std::string_view name);
 
-  const std::string& RadicalKeys() const override { return radicalKeys_; }
-  std::size_t ConstantRadicalsLength() const override { return constantRadicalsLength_; }
-  std::string MainRadical(std::string_view name) override;
-  std::string ContributedRadical(std::string_view name) override;
-
  private:
   IniAccess& ini_;
   const ProgramFiles& files_;
-
-  std::string radicalKeys_;
-  std::size_t constantRadicalsLength_ = 0;
-  std::string constantsKeys_, examplesKeys_, contributedKeys_;
+  DatabaseLists database_;
+  PublishedKeyLists published_;
   std::string listCategory_, listSubcategory_;
 };
 

@@ -12,14 +12,12 @@ EquationResidual::EquationResidual(EvaluationIO& io, Evaluator& evaluator)
       evaluator_(evaluator),
       savedX_(io.XValue),
       savedError_(io.EvaluationError),
-      savedStep_(io.SimplexStep),
-      savedMessage_(io.ErrorMessage) {}
+      savedStep_(io.SimplexStep) {}
 
 EquationResidual::~EquationResidual() {
   io_.XValue = savedX_;
   io_.EvaluationError = savedError_;
   io_.SimplexStep = savedStep_;
-  io_.ErrorMessage = savedMessage_;
 }
 
 std::optional<double> EquationResidual::operator()(double x) {

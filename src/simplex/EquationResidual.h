@@ -1,10 +1,9 @@
 #pragma once
 // The residual of the prepared equation at any x, with its sign: (lhs) - (rhs) as the evaluator
 // computes it in solve mode. What those evaluations change in the shared state (x, its error,
-// the failure text, the simplex step) is put back when this object goes.
+// the simplex step) is put back when this object goes.
 
 #include <optional>
-#include <string>
 
 #include "engine/EvaluationIO.h"
 
@@ -28,7 +27,6 @@ class EquationResidual {
   double savedX_;
   double savedError_;
   double savedStep_;
-  std::string savedMessage_;
 };
 
 }  // namespace torvane

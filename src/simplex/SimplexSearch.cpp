@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "engine/ReportEvaluationError.h"
-#include "forms/DebugSink.h"
 #include "simplex/EquationResidual.h"
 
 namespace torvane {
@@ -39,11 +38,11 @@ void SimplexSearch::SwapIfBetter() {
 
 void SimplexSearch::StartAfresh() {
   iteration_ = 0;
-  lastBatchError_ = kNoValue;
+  lastBatchError_ = kSearchLimit;
   io_.XValue = startX_;
-  io_.SimplexStep = startStep_ == 0 ? kNoValue : startStep_;
+  io_.SimplexStep = startStep_ == 0 ? kSearchLimit : startStep_;
   bestX_.reset();
-  bestError_ = kNoValue;
+  bestError_ = kSearchLimit;
   startResidual_.reset();
   // The first evaluation usually shrinks the step to the residual at the start divided by 97.
   Evaluate();
@@ -72,7 +71,7 @@ SimplexSearch::BatchOutcome SimplexSearch::RunBatch(const Progress& progress) {
   try {
     if (iteration_ == -1) StartAfresh();
     iteration_ = 0;
-    while (iteration_ != kBatchSize && io_.XValue != kNoValue) {
+    while (iteration_ != kBatchSize && !IsNoValue(io_.XValue)) {
       // The worse point reflected through the better one.
       io_.XValue = RequireFinite(x2_ + (x2_ - x1_));
       Evaluate();
@@ -95,7 +94,7 @@ SimplexSearch::BatchOutcome SimplexSearch::RunBatch(const Progress& progress) {
       }
       ++iteration_;
       if (iteration_ % 10 == 0 && progress) progress(x2_, e2_, std::fabs(x2_ - x1_));
-      if (std::fabs(io_.XValue) >= kNoValue) io_.XValue = kNoValue;  // a run-away search
+      if (std::fabs(io_.XValue) >= kSearchLimit) io_.XValue = kNoValue;  // a run-away search
     }
     if (e2_ < io_.EvaluationError) {
       io_.EvaluationError = e2_;
@@ -111,7 +110,7 @@ SimplexSearch::BatchOutcome SimplexSearch::RunBatch(const Progress& progress) {
 }
 
 std::optional<SettledRoot> SimplexSearch::Settle(bool endedByFailure) {
-  const bool ranAway = !endedByFailure && io_.XValue == kNoValue;
+  const bool ranAway = !endedByFailure && IsNoValue(io_.XValue);
   const SearchEnd end{endedByFailure || ranAway ? bestX_ : std::optional<double>(io_.XValue),
                       startResidual_, ranAway};
   EquationResidual residual(io_, evaluator_);  // puts back what its evaluations change

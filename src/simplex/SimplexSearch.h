@@ -16,6 +16,10 @@ namespace torvane {
 
 class Evaluator;
 
+// How far the search may go: a point this large is taken for a search that runs away, and an
+// error this large for a point not evaluated (the worst there is).
+inline constexpr double kSearchLimit = 9.9E+99;
+
 class SimplexSearch {
  public:
   static constexpr int kBatchSize = 20;
@@ -50,6 +54,8 @@ class SimplexSearch {
 
   double BetterX() const { return x2_; }
   double BetterError() const { return e2_; }
+  // The better point, NoValue while no point was evaluated.
+  double BetterResult() const { return e2_ == kSearchLimit ? kNoValue : x2_; }
 
  private:
   void StartAfresh();
@@ -65,12 +71,12 @@ class SimplexSearch {
   double startX_ = 0, startStep_ = 0;
   // A point not yet evaluated has the worst error there is, so that after a failed start it
   // never passes for a solution with error 0.
-  double x1_ = 0, e1_ = kNoValue;  // the worse point and its error
-  double x2_ = 0, e2_ = kNoValue;  // the better point and its error
-  double lastBatchError_ = kNoValue;
+  double x1_ = 0, e1_ = kSearchLimit;  // the worse point and its error
+  double x2_ = 0, e2_ = kSearchLimit;  // the better point and its error
+  double lastBatchError_ = kSearchLimit;
   // What settling starts from: the best point evaluated since the fresh start, and f(x0).
   std::optional<double> bestX_;
-  double bestError_ = kNoValue;
+  double bestError_ = kSearchLimit;
   std::optional<double> startResidual_;
 };
 

@@ -2,22 +2,27 @@
 
 #include "config/Options.h"
 #include "forms/MemorySimplexWindow.h"
+#include "forms/PlatformServices.h"
+#include "simplex/SimplexWindow.h"
+#include "simplex/UnattendedSolve.h"
 
 namespace torvane {
 
-bool SimplexSolver::SolveWithSimplex(std::string_view formulaText, std::string_view optionsText) {
+EquationOutcome SimplexSolver::Solve(const EquationContext& context, std::string_view formulaText,
+                                     std::string_view optionsText) {
+  if (context.flags.BatchMode || options_.QuickSimplex || platform_ == nullptr) {
+    return SolveUnattended(context, SearchStartOf(optionsText));
+  }
   std::unique_ptr<SimplexWindowView> view =
       views_ ? views_() : std::make_unique<MemorySimplexWindow>();
-  SimplexWindow simplex(parts_, *view);
+  SimplexWindow simplex({context.io, context.trace, context.evaluator, context.dialogs}, *view);
   view->SetEvents(&simplex);
   simplex.Form_Load(formulaText, optionsText);
-  if (!parts_.flags.BatchMode && !parts_.options.QuickSimplex) {
-    parts_.platform.SetBusyCursor(false);
-    parts_.platform.ShowModal(simplex);
-    simplex.Form_Unload();
-  }
+  platform_->SetBusyCursor(false);
+  platform_->ShowModal(simplex);
+  simplex.Form_Unload();
   view->SetEvents(nullptr);
-  return !simplex.BatchFailed();
+  return {simplex.BatchFailed(), std::nullopt};
 }
 
 }  // namespace torvane

@@ -3,27 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "config/Options.h"
+#include "calculation/CalculationDialogs.h"
+#include "engine/DebugSink.h"
 #include "engine/NumberText.h"
-#include "engine/ReportEvaluationError.h"
 #include "forms/KeyCodes.h"
 #include "forms/SimplexWindowView.h"
-#include "text/TextBasics.h"
+#include "simplex/UnattendedSolve.h"
 
 namespace torvane {
-namespace {
-
-constexpr int kUnattendedBatches = 3;
-
-// The number after key in the options text, or nothing when the key is absent.
-bool OptionAfter(const std::string& options, std::string_view key, double& value) {
-  const std::size_t at = options.find(key);
-  if (at == std::string::npos) return false;
-  value = NumberAtStart(std::string_view(options).substr(at + key.size()));
-  return true;
-}
-
-}  // namespace
 
 std::string_view SimplexWindow::CaptionOf(OkState state) {
   switch (state) {
@@ -42,10 +29,6 @@ void SimplexWindow::SetState(OkState state) {
   view_.cmd_ok().SetCaption(CaptionOf(state));
 }
 
-bool SimplexWindow::Unattended() const {
-  return p_.flags.BatchMode || p_.options.QuickSimplex;
-}
-
 void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view optionsText) {
   view_.label_formula().SetCaption(formulaText);
   view_.label_x().SetCaption("");
@@ -53,44 +36,12 @@ void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view opt
   view_.label_error().SetCaption("");
   view_.entry_x0().SetText("0");
   view_.entry_xinit().SetText("");
-  std::string options;
-  for (char c : optionsText) {
-    if (c != ' ') options += UpperAscii(c);
-  }
-  double value = 0;
-  if (OptionAfter(options, "X0=", value)) view_.entry_x0().SetText(GeneralNumberText(value));
-  if (OptionAfter(options, "DX=", value) && value != 0) {
-    view_.entry_xinit().SetText(GeneralNumberText(value));
+  const SearchOptions options = SearchOptionsOf(optionsText);
+  if (options.x0) view_.entry_x0().SetText(GeneralNumberText(*options.x0));
+  if (options.step && *options.step != 0) {
+    view_.entry_xinit().SetText(GeneralNumberText(*options.step));
   }
   SetState(OkState::Go);
-  if (!Unattended()) return;
-  for (int batch = 0; batch < kUnattendedBatches; ++batch) {
-    cmd_ok_Click();
-    if (batchFailed_ || p_.io.EvaluationError == 0) break;
-  }
-  SettleUnattended();
-}
-
-// The search's end becomes a root of the equation; without one the equation fails (reported
-// once, no result, as Cancel would), with the failure that ended the search if there was one.
-void SimplexWindow::SettleUnattended() {
-  const std::optional<SettledRoot> root = search_.Settle(heldFailure_.has_value());
-  batchFailed_ = !root.has_value();
-  EvaluationIO& io = p_.io;
-  if (root) {
-    io.XValue = root->x;
-    io.EvaluationError = std::fabs(root->residual);
-    io.ErrorMessage.clear();
-    return;
-  }
-  io.XValue = kNoValue;
-  if (heldFailure_) {
-    io.ErrorMessage = heldFailure_->errorMessage;
-    ReportEvaluationError(io, p_.flags, p_.trace, &p_.platform, heldFailure_->failure);
-  } else {
-    ReportEvaluationError(io, p_.flags, p_.trace, &p_.platform,
-                          CalculationFailure(Fault::NoSolutionFound));
-  }
 }
 
 void SimplexWindow::cmd_ok_Click() {
@@ -99,7 +50,6 @@ void SimplexWindow::cmd_ok_Click() {
     SetState(OkState::Stop);
     ok.SetVisible(false);
     search_.RequestFreshStart();
-    heldFailure_.reset();
   } else if (state_ == OkState::Continue) {
     ok.SetVisible(false);
     SetState(OkState::Stop);
@@ -109,10 +59,8 @@ void SimplexWindow::cmd_ok_Click() {
   RunSimplexBatch();
   SetState(OkState::Continue);
   ok.SetVisible(true);
-  if (!Unattended()) {
-    const Control* focused = view_.FocusedControl();
-    if (focused == nullptr || !focused->IsCommandButton()) ok.SetFocus();
-  }
+  const Control* focused = view_.FocusedControl();
+  if (focused == nullptr || !focused->IsCommandButton()) ok.SetFocus();
 }
 
 void SimplexWindow::ShowProgress(double x, double error, double step) {
@@ -136,21 +84,19 @@ void SimplexWindow::RunSimplexBatch() {
     FailBatch(*outcome.failure);
     return;
   }
-  if (outcome.converged && !Unattended()) view_.cmd_save().SetFocus();
+  if (outcome.converged) view_.cmd_save().SetFocus();
 }
 
-// The batch ends, the failure reported at once in the shown window and held for settling
-// without it; the result so far is the better point, not the trial value that failed (none
-// when no point was evaluated yet).
+// The batch ends, the failure reported at once; the result so far is the better point, not the
+// trial value that failed (none when no point was evaluated yet).
 void SimplexWindow::FailBatch(const CalculationFailure& failure) {
   batchFailed_ = true;
-  if (Unattended()) {
-    heldFailure_ = HeldFailure{failure, p_.io.ErrorMessage};
-  } else {
-    ReportEvaluationError(p_.io, p_.flags, p_.trace, &p_.platform, failure);
+  if (!p_.trace.LogFileName.empty() && p_.trace.Trace != nullptr) {
+    p_.trace.Trace->WriteLine("#5,error " + failure.Text());
   }
+  if (p_.dialogs != nullptr) p_.dialogs->ShowMessage(failure.Report(), MessageIcon::Exclamation);
   const double better = search_.BetterError();
-  p_.io.XValue = better == kNoValue ? kNoValue : search_.BetterX();
+  p_.io.XValue = search_.BetterResult();
   p_.io.EvaluationError = better;
 }
 

@@ -1,36 +1,28 @@
 #pragma once
-// The Simplex Calculation window's logic: it shows the equation, takes the starting value and
-// the initial step, and runs the search in batches with Go and Continue. Without the user
-// (batch mode or Quick Simplex) it runs up to three batches on its own and is never shown, then
-// settles where the search stopped to a root of the equation, or fails the equation when there
-// is none.
+// The Simplex Calculation window's logic, for a person who runs the search: it shows the
+// equation, takes the starting value and the initial step, and runs the search in batches with
+// Go and Continue. (Without a person the equation is solved by SolveUnattended.)
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "calculation/EquationSolver.h"
 #include "engine/CalculationFailure.h"
-#include "engine/EvaluationIO.h"
-#include "engine/RunFlags.h"
-#include "engine/TraceSettings.h"
 #include "forms/PlatformServices.h"
 #include "forms/SimplexWindowEvents.h"
 #include "simplex/SimplexSearch.h"
 
 namespace torvane {
 
-class Evaluator;
 class SimplexWindowView;
-struct Options;
 
-// The parts of the session the window works with.
+// The parts of the calculation the window works with.
 struct SimplexParts {
   EvaluationIO& io;
-  const RunFlags& flags;
   const TraceSettings& trace;
   Evaluator& evaluator;
-  PlatformServices& platform;
-  const Options& options;
+  CalculationDialogs* dialogs;  // where a failed batch is reported
 };
 
 class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
@@ -65,28 +57,18 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
 
   OkState State() const { return state_; }
   bool Closed() const { return closed_; }
-  // The equation failed, already reported: a batch ended with an evaluation failure, or,
-  // unattended, settling found no root.
+  // The last batch ended with an evaluation failure, already reported.
   bool BatchFailed() const { return batchFailed_; }
 
  private:
-  bool Unattended() const;
   void SetState(OkState state);
   void ShowProgress(double x, double error, double step);
   void FailBatch(const CalculationFailure& failure);
-  void SettleUnattended();
-
-  // Unattended, a failure at a trial point is held back until settling shows whether it stands.
-  struct HeldFailure {
-    CalculationFailure failure;
-    std::string errorMessage;  // the step it named
-  };
 
   SimplexParts p_;
   SimplexWindowView& view_;
   SimplexSearch search_;
   OkState state_ = OkState::Go;
-  std::optional<HeldFailure> heldFailure_;
   bool batchFailed_ = false;
   bool saved_ = false;
   bool closed_ = false;

@@ -1,14 +1,12 @@
 #include "text/Template.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "text/EscapeHtml.h"
 #include "text/QueryString.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"
+#include "text/WholeFile.h"
 
 namespace torvane {
 namespace {
@@ -28,23 +26,6 @@ std::string FillLine(std::string line, std::string_view fields) {
   return line;
 }
 
-// The file's content as far as it can be read; nullopt when it is no regular file (a folder's
-// reading fails, a FIFO's opening would wait for a writer) or cannot be opened.
-std::optional<std::string> ReadTextFile(const std::string& fileName) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  // A read error stops the reading (istream::read turns it into a failed stream state).
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (!file) break;
-  }
-  return content;
-}
-
 }  // namespace
 
 std::string FillTemplate(std::string_view value, std::string_view templateText) {
@@ -62,7 +43,7 @@ std::string FillTemplate(std::string_view value, std::string_view templateText) 
 }
 
 std::string FillTemplateFile(const std::string& fileName, std::string_view fields) {
-  const std::optional<std::string> read = ReadTextFile(fileName);
+  const std::optional<std::string> read = ReadWholeFile(fileName);
   if (!read) return "";
   const std::string& content = *read;
   std::string result;

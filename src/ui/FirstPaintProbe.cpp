@@ -8,20 +8,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "text/WholeFile.h"
 
 namespace torvane {
 namespace {
 
 // A "Name:   N kB" line of a /proc file, 0 when absent.
 long KilobytesOf(const char* path, const std::string& name) {
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.rfind(name + ":", 0) == 0) return std::atol(line.c_str() + name.size() + 1);
-  }
-  return 0;
+  const std::string content = ReadWholeFile(path).value_or("");
+  const std::string wanted = "\n" + name + ":";
+  const std::size_t at = ("\n" + content).find(wanted);
+  return at == std::string::npos ? 0 : std::atol(content.c_str() + at + wanted.size() - 1);
 }
 
 class FirstPaint : public QObject {

@@ -58,6 +58,7 @@ std::string FormulaOfMemoryLine(const std::string& line) {
 }
 
 constexpr const char* kCompositionItem = "Co&mposition...";
+constexpr const char* kReactionItem = "Re&action...";
 
 }  // namespace
 
@@ -208,16 +209,40 @@ void QtMainWindow::ConnectControls() {
                    [this] { Notify(&MainWindowController::optRadicals_Click); });
 }
 
-void QtMainWindow::SetCompositionHandler(std::function<void(const std::string& formula)> open) {
-  openComposition_ = std::move(open);
-  auto* entry = static_cast<EntryEdit*>(entryline_->widget());
-  entry->SetContextMenuExtender([this](QMenu& menu) {
-    const std::string text = entryline_->Text();
-    menu.addSeparator();
+void QtMainWindow::ExtendEntryMenu(QMenu& menu) {
+  const std::string text = entryline_->Text();
+  menu.addSeparator();
+  if (openComposition_) {
     QAction* composition = menu.addAction(QString::fromLatin1(kCompositionItem));
     composition->setEnabled(!FormulaOfText(text).empty());
     QObject::connect(composition, &QAction::triggered, window_.get(),
                      [this, text] { openComposition_(FormulaOfText(text)); });
+  }
+  if (openReaction_) {
+    QAction* reaction = menu.addAction(QString::fromLatin1(kReactionItem));
+    QObject::connect(reaction, &QAction::triggered, window_.get(),
+                     [this, text] { openReaction_(text); });
+  }
+}
+
+void QtMainWindow::SetReactionHandler(std::function<void(const std::string& text)> open) {
+  openReaction_ = std::move(open);
+  static_cast<EntryEdit*>(entryline_->widget())->SetContextMenuExtender([this](QMenu& menu) {
+    ExtendEntryMenu(menu);
+  });
+  QMenu* examples = menus_.at("mnuExamples");
+  QAction* first = examples->actions().value(0);  // the examples are added after it
+  auto* reaction = new QAction(QString::fromLatin1(kReactionItem), examples);
+  reaction->setObjectName(QStringLiteral("mnuReaction"));
+  examples->insertAction(first, reaction);
+  examples->insertSeparator(first);
+  QObject::connect(reaction, &QAction::triggered, window_.get(), [this] { openReaction_(""); });
+}
+
+void QtMainWindow::SetCompositionHandler(std::function<void(const std::string& formula)> open) {
+  openComposition_ = std::move(open);
+  static_cast<EntryEdit*>(entryline_->widget())->SetContextMenuExtender([this](QMenu& menu) {
+    ExtendEntryMenu(menu);
   });
   QListWidget* list = memories_->widget();
   list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -37,6 +37,10 @@ class QtMainWindow : public MainWindowView {
   // Offers "Composition..." in the context menus of the entry line and of the memory lines of
   // molar masses; open(formula) shows the composition.
   void SetCompositionHandler(std::function<void(const std::string& formula)> open);
+  // Offers "Reaction..." at the top of the Examples menu and in the entry line's context menu;
+  // open(text) shows the Reaction window, with the entry line's text from its context menu and
+  // "" from the Examples menu.
+  void SetReactionHandler(std::function<void(const std::string& text)> open);
   // The context menu of a memory line (nullptr when the line offers none); the caller runs it.
   std::unique_ptr<QMenu> MemoryContextMenu(int line);
   // The menu bar's menus by design name (mnuFile ... mnuContributed), nullptr for others.
@@ -80,12 +84,15 @@ class QtMainWindow : public MainWindowView {
   void ConnectControls();
   // Runs handler on the controller, when there is one.
   void Notify(void (MainWindowController::*handler)());
+  // The program's own items of the entry line's context menu.
+  void ExtendEntryMenu(QMenu& menu);
 
   std::unique_ptr<QMainWindow> window_;
   DesignForm* form_ = nullptr;  // owned by window_
   std::unique_ptr<BuiltForm> built_;
   MainWindowController* controller_ = nullptr;
   std::function<void(const std::string& formula)> openComposition_;
+  std::function<void(const std::string& text)> openReaction_;
   std::map<std::string, QMenu*, std::less<>> menus_;
   std::map<std::string, QAction*, std::less<>> actions_;
 

@@ -12,6 +12,7 @@
 #include "app/CommandLineMode.h"
 #include "app/ConsoleRuns.h"
 #include "app/LinkService.h"
+#include "app/ReactionMemories.h"
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
 #include "forms/TraceFileSink.h"
@@ -24,6 +25,7 @@
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
+#include "ui/ReactionWindow.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::unique_ptr<torvane::TraceFileSink> OpenTrace(torvane::Session& session) {
   const char* path = std::getenv("TORVANE_TRACE");
   if (path == nullptr || *path == '\0') return nullptr;
   auto trace = std::make_unique<torvane::TraceFileSink>(path);
-  if (trace->IsOpen()) session.trace.Trace = trace.get();
+  if (trace->IsOpen()) session.state.trace.Trace = trace.get();
   return trace;
 }
 
@@ -46,7 +48,7 @@ bool IsOneShot(const std::string& argumentText) {
 int RunOneShot(const std::string& argumentText) {
   torvane::ConsoleProgram program;
   program.Load(argumentText);
-  return torvane::FinishOneShot(program.session, program.window.memories(), program.platform);
+  return torvane::FinishOneShot(program.session, program.platform);
 }
 
 // Qt ends the program with a core dump when it finds no display; say so plainly instead.
@@ -99,9 +101,17 @@ int main(int argc, char** argv) {
   const auto trace = OpenTrace(session);
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
-  torvane::CompositionWindows compositions(session.formulas, platform, &window.Window());
+  torvane::CompositionWindows compositions(session.calculator.Formulas(), platform,
+                                           &window.Window());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
+  torvane::ReactionWindows reactions(
+      session.calculator.Formulas(),
+      [&session](const std::vector<torvane::ReactionMemory>& results) {
+        torvane::KeepAsMemories(session, results);
+      },
+      &window.Window());
+  window.SetReactionHandler([&reactions](const std::string& text) { reactions.Open(text); });
 
   session.Form_Load(argumentText);
   const auto link = ServeLink(session, loop);

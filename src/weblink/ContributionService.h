@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "weblink/RequestSender.h"
+
 namespace torvane {
 
 class ContributionService {
@@ -15,6 +17,8 @@ class ContributionService {
   // fields: the decoded request; answerFile: where the answer page goes.
   virtual void StartContribution(const std::string& raw, const std::string& fields,
                                  const std::string& answerFile, std::function<void()> answered) = 0;
+  // Where the senders of requests in flight are looked up (the web gateway); none: unknown.
+  virtual void SetRequestSenders(RequestSenders* senders) { (void)senders; }
 };
 
 }  // namespace torvane

@@ -59,15 +59,32 @@ inline constexpr std::string_view kPasswordNotStored =
     "The password could not be stored; nothing was changed";
 inline constexpr std::string_view kPasswordFileNotWritten =
     "The password file could not be written; nothing was changed";
-inline constexpr std::string_view kCategoryNotWritten =
-    "The category could not be stored: the contributed file could not be written";
 inline constexpr std::string_view kContributedFileNotWritten =
     "The contributed file could not be written; nothing was changed";
 inline constexpr std::string_view kValuesNotWritten =
     "The contributed file could not be written; no value was stored";
-inline std::string LineNotWritten(std::string_view name) {
-  return "Could not store " + std::string(name) +
-         ": the files could not be written (the lines before it were stored)";
+inline constexpr std::string_view kValuesNotStored =
+    "The values could not be stored: the files could not be written; nothing was stored";
+
+// The bounds of what a request, a user and a file may hold.
+inline std::string TooManyLines(std::size_t limit) {
+  return "Send at most " + std::to_string(limit) +
+         " lines in one contribution; nothing was changed";
 }
+inline std::string TooManyValues(std::size_t limit) {
+  return "A contributor may keep at most " + std::to_string(limit) +
+         " values; delete some first. Nothing was stored";
+}
+inline std::string TryAgainIn(std::string_view user, bool byAddress, int seconds) {
+  return "Too many wrong passwords " +
+         (byAddress ? std::string("from your address") : "for " + std::string(user)) +
+         ": try again in " + std::to_string(seconds) + " s";
+}
+inline constexpr std::string_view kTooManyWaiting =
+    "Too many contributions are waiting to be checked; try again in a few seconds";
+inline constexpr std::string_view kFileFull =
+    "The contributed values have reached the size this server allows; nothing was stored";
+inline constexpr std::string_view kPasswordFileFull =
+    "This server takes no more contributors at present; nothing was changed";
 
 }  // namespace torvane::contribution_text

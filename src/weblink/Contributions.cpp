@@ -4,22 +4,25 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "config/ProgramFiles.h"
 #include "engine/RunFlags.h"
-#include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/ContributionTexts.h"
 #include "weblink/MarkupEscaping.h"
-#include "weblink/PageFile.h"
 #include "weblink/PasswordHash.h"
 #include "weblink/ReferencePages.h"
+#include "weblink/RequestNumber.h"
+#include "weblink/RequestSender.h"
 #include "weblink/WorkerThread.h"
 
 namespace torvane {
@@ -28,6 +31,7 @@ namespace t = contribution_text;
 
 struct Contributions::Contribution {
   std::string answerFile;
+  std::string address;  // the client's, "" when unknown
   std::function<void()> answered;
   ContributionRequest request;
   std::vector<ContributionLine> lines;
@@ -35,6 +39,15 @@ struct Contributions::Contribution {
   bool hasReport = false;
   std::string error;  // plain text, escaped when the page is filled
   bool changed = false;
+};
+
+// The writes of a storing request, one batch per file.
+struct Contributions::StoreBatch {
+  std::vector<IniEdit> records;      // password file: the user's records
+  std::vector<IniEdit> values;       // contributed file: the category, then the values
+  std::vector<IniEdit> undoRecords;  // the records as they were, should the values fail
+  std::unordered_map<std::string, bool> hasRecord;  // upper-case name written: record kept
+  long long recordChange = 0;                       // records added less records removed
 };
 
 struct Contributions::PasswordOutcome {
@@ -92,7 +105,9 @@ bool IsKnownCategory(const std::string& keyList, const std::string& type) {
 }  // namespace
 
 Contributions::Contributions(const ContributionParts& parts)
-    : p_(parts), work_(&immediate_), alive_(std::make_shared<bool>(true)) {}
+    : p_(parts), work_(&immediate_), alive_(std::make_shared<bool>(true)) {
+  p_.store.KeepPrivate(p_.files.passwordIniFile);  // e-mail addresses and password hashes
+}
 
 Contributions::~Contributions() = default;
 
@@ -113,6 +128,22 @@ void Contributions::StartContribution(const std::string& raw, const std::string&
   contribution->answered = std::move(answered);
   contribution->request = ContributionRequest::Read(raw, fields);
   contribution->lines = LinesOf(contribution->request.modify);
+  if (senders_ != nullptr) {
+    ScopedIniFile main(p_.ini, p_.files.mainIniFile);
+    contribution->address =
+        ClientAddress(senders_->SenderOf(RequestNumberOf(raw).value_or(0)),
+                      TrustedProxies::Parse(p_.ini.ReadIniValue("Options", "", "Trusted Proxies")));
+  }
+  if (waiting_.size() >= limits_.waiting) {
+    // Answered at once, before the queue: a flood of guesses holds no worker and no memory.
+    contribution->error = t::kTooManyWaiting;
+    try {
+      WriteAnswer(*contribution);
+    } catch (...) {
+    }
+    if (contribution->answered) contribution->answered();
+    return;
+  }
   waiting_.push_back(std::move(contribution));
   if (!startingWaiting_) StartWaiting();
 }
@@ -137,9 +168,14 @@ void Contributions::Begin(std::unique_ptr<Contribution> contribution) {
   const ContributionRequest& r = c.request;
   std::optional<std::string> storedEntry;
   try {
-    p_.window.lstKey().SetVisible(false);
+    if (listsChanging_) listsChanging_();
     p_.lists.SetList("Contributed", r.type);
     c.error = RefusalBeforePassword(c);
+    bool byAddress = false;
+    const int wait = c.error.empty()
+                         ? backoff_.SecondsToWait(r.user, c.address, p_.platform.Now(), byAddress)
+                         : 0;
+    if (wait > 0) c.error = t::TryAgainIn(r.user, byAddress, wait);  // no hash spent on it
     if (c.error.empty()) storedEntry = StoredPasswordEntry(r.user);
   } catch (...) {
     c.error = t::kNotProcessed;  // never taken for a new user's registration
@@ -165,6 +201,7 @@ std::string Contributions::RefusalBeforePassword(const Contribution& c) const {
   const ContributionRequest& r = c.request;
   if (r.go.empty()) return std::string(t::kTransmission);
   if (IsIncomplete(r)) return std::string(t::kIncomplete);
+  if (c.lines.size() > limits_.linesPerRequest) return t::TooManyLines(limits_.linesPerRequest);
   return UnstorableInput(r, c.lines);
 }
 
@@ -176,13 +213,22 @@ void Contributions::AfterPassword(const PasswordOutcome& outcome) {
   const IniOperation operation(p_.store);  // the rest of the request, back on the state thread
   Contribution& c = *inFlight_;
   p_.store.BeginDeferred({p_.files.passwordIniFile, p_.files.contributedIniFile});
+  if (outcome.matches) {
+    backoff_.Succeeded(c.request.user, c.address);
+  } else {
+    backoff_.Failed(c.request.user, c.address, p_.platform.Now());
+  }
   try {
     if (!outcome.matches) {
       c.error = t::InvalidPassword(c.request.user);
     } else if (outcome.hashFailed) {
       c.error = t::kPasswordNotStored;
-    } else if (outcome.entryToStore && !StorePasswordEntry(c.request.user, *outcome.entryToStore)) {
-      c.error = t::kPasswordFileNotWritten;
+    } else if (const auto stored = outcome.entryToStore
+                                       ? StorePasswordEntry(c.request.user, *outcome.entryToStore)
+                                       : IniAccess::BatchOutcome::Written;
+               stored != IniAccess::BatchOutcome::Written) {
+      c.error = stored == IniAccess::BatchOutcome::TooLarge ? t::kPasswordFileFull
+                                                            : t::kPasswordFileNotWritten;
     } else {
       Act(c);
     }
@@ -233,9 +279,11 @@ std::optional<std::string> Contributions::StoredPasswordEntry(const std::string&
   return entry ? std::optional<std::string>(*entry) : std::nullopt;
 }
 
-bool Contributions::StorePasswordEntry(const std::string& user, const std::string& entry) {
+// A new user's entry is refused when the password file has reached its bound.
+IniAccess::BatchOutcome Contributions::StorePasswordEntry(const std::string& user,
+                                                          const std::string& entry) {
   ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
-  return p_.ini.WriteIniValue("Permissions", "", user, entry);
+  return p_.ini.WriteIniValues({{"Permissions", user, entry}}, limits_.passwordBytes);
 }
 
 void Contributions::Act(Contribution& c) {
@@ -267,6 +315,8 @@ void Contributions::List(Contribution& c) {
   if (records == 0) c.error = t::kNoContributions;
 }
 
+// The lines are checked one after the other against the files as they were before the request
+// and written as one batch per file: records first, so a stored value always has one.
 void Contributions::Store(Contribution& c) {
   const ContributionRequest& r = c.request;
   if (r.type.empty()) {
@@ -284,26 +334,26 @@ void Contributions::Store(Contribution& c) {
     c.error = t::PrefixMustBe(r.type, current);
     return;
   }
+  StoreBatch batch;
   if (isNew || r.newPrefix != current) {
-    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
-    if (!p_.ini.WriteIniValue("Contributed", "", r.type, r.newPrefix + "|" + r.user)) {
-      c.error = t::kCategoryNotWritten;
-      return;
-    }
-    c.changed = true;
+    batch.values.push_back({"Contributed", r.type, r.newPrefix + "|" + r.user});
   }
-  c.report = EscapeMarkup(t::StoringHead(r.type, r.newPrefix)) + std::string(kCrLf);
-  c.hasReport = true;
+  std::string report = EscapeMarkup(t::StoringHead(r.type, r.newPrefix)) + std::string(kCrLf);
   for (const ContributionLine& line : c.lines) {
     if (!line.assigns) {
-      c.report += EscapeMarkup(t::IgnoringLine(line.text)) + std::string(kCrLf);
-    } else if (!StoreLine(c, line)) {
-      return;  // lines before it stay stored
+      report += EscapeMarkup(t::IgnoringLine(line.text)) + std::string(kCrLf);
+    } else if (!AddLine(c, line, batch)) {
+      break;  // the lines before it are stored
     }
+    if (line.assigns) report += EscapeMarkup(line.name + "=" + line.value) + std::string(kCrLf);
   }
+  if (!WriteBatch(c, batch)) return;
+  c.report = std::move(report);
+  c.hasReport = true;
+  c.changed = c.changed || !batch.values.empty();
 }
 
-bool Contributions::StoreLine(Contribution& c, const ContributionLine& line) {
+bool Contributions::AddLine(Contribution& c, const ContributionLine& line, StoreBatch& batch) {
   const ContributionRequest& r = c.request;
   if (const std::string reserved = ReservedPrefixedName(c, line.name); !reserved.empty()) {
     c.error = t::ReservedDefinition(reserved);
@@ -311,37 +361,55 @@ bool Contributions::StoreLine(Contribution& c, const ContributionLine& line) {
   }
   const std::string section = "Contributed-" + r.type;
   const std::string recordKey = r.type + ":" + line.name;
-  if (HasKey(p_.files.contributedIniFile, section, line.name) &&
+  const std::string name = UpperCase(line.name);
+  // A name this request has written already is the user's own, whatever the files said before.
+  const auto written = batch.hasRecord.find(name);
+  const bool own = written != batch.hasRecord.end();
+  if (!own && HasKey(p_.files.contributedIniFile, section, line.name) &&
       !HasKey(p_.files.passwordIniFile, r.user, recordKey)) {
     c.error = t::PermissionDenied(r.type, line.name);
     return false;
   }
+  bool hadRecord = own && written->second;
+  if (!own) {
+    const auto previous = p_.store.Load(p_.files.passwordIniFile).Value(r.user, recordKey);
+    hadRecord = previous.has_value();
+    batch.undoRecords.push_back(
+        {r.user, recordKey, previous ? std::optional<std::string>(*previous) : std::nullopt});
+  }
   const bool deleting = line.value.empty();
-  // The record first, so a stored value always has one; put back if the value cannot be written.
-  const auto previousRecord = p_.store.Load(p_.files.passwordIniFile).Value(r.user, recordKey);
-  const std::optional<std::string> previous =
-      previousRecord ? std::optional<std::string>(*previousRecord) : std::nullopt;
-  bool written;
-  {
-    ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
-    written = p_.ini.WriteIniValue(r.user, "", recordKey,
-                                   deleting ? kDelete : RecordValue(c, line.value));
-  }
-  if (written) {
-    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
-    written = p_.ini.WriteIniValue(section, "", line.name, deleting ? kDelete : line.value);
-    if (!written) {
-      ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
-      p_.ini.WriteIniValue(r.user, "", recordKey, previous ? *previous : kDelete);
-    }
-  }
-  if (!written) {
-    c.error = t::LineNotWritten(line.name);
+  batch.recordChange += (deleting ? 0 : 1) - (hadRecord ? 1 : 0);
+  batch.hasRecord[name] = !deleting;
+  batch.records.push_back(
+      {r.user, recordKey, deleting ? std::nullopt : std::optional(RecordValue(c, line.value))});
+  batch.values.push_back({section, line.name, deleting ? std::nullopt : std::optional(line.value)});
+  return true;
+}
+
+// Nothing is written when a bound would be passed: the user's values, or a file's size.
+bool Contributions::WriteBatch(Contribution& c, const StoreBatch& batch) {
+  const auto records =
+      static_cast<long long>(p_.store.Load(p_.files.passwordIniFile).KeyCount(c.request.user));
+  if (batch.recordChange > 0 &&
+      records + batch.recordChange > static_cast<long long>(limits_.valuesPerUser)) {
+    c.error = t::TooManyValues(limits_.valuesPerUser);
     return false;
   }
-  c.changed = true;
-  c.report += EscapeMarkup(line.name + "=" + line.value) + std::string(kCrLf);
-  return true;
+  using Outcome = IniAccess::BatchOutcome;
+  Outcome outcome;
+  {
+    ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+    outcome = p_.ini.WriteIniValues(batch.records, limits_.passwordBytes);
+  }
+  if (outcome == Outcome::Written) {
+    ScopedIniFile contributed(p_.ini, p_.files.contributedIniFile);
+    outcome = p_.ini.WriteIniValues(batch.values, limits_.contributedBytes);
+    if (outcome == Outcome::Written) return true;
+    ScopedIniFile passwords(p_.ini, p_.files.passwordIniFile);
+    (void)p_.ini.WriteIniValues(batch.undoRecords);  // as they were: nothing new to write
+  }
+  c.error = outcome == Outcome::TooLarge ? t::kFileFull : t::kValuesNotStored;
+  return false;
 }
 
 // The prefixed name when it is a constant or an example, "" otherwise. Names are compared the
@@ -403,7 +471,7 @@ void Contributions::WriteAnswer(const Contribution& c) {
   fields += kListSeparator + std::string("err=") +
             (c.error.empty() ? std::string(t::kSuccess) : EscapeMarkup(c.error)) + kListSeparator;
   const std::string page = FillTemplateFile(p_.files.programDirectory + "/torvanep.ht_", fields);
-  WritePageFile(c.answerFile, page + std::string(kCrLf));
+  (void)WriteAnswerPage(c.answerFile, page + std::string(kCrLf));  // none: the client sees it
 }
 
 void Contributions::RebuildListsAndPages() {
@@ -414,7 +482,7 @@ void Contributions::RebuildListsAndPages() {
   } else {
     p_.lists.FillLists();
   }
-  p_.pages.WriteReferencePages();
+  p_.pages.RewritePages();
   p_.flags.QuietMode = quiet;
 }
 

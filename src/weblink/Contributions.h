@@ -22,18 +22,18 @@
 #include <optional>
 #include <string>
 
+#include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "weblink/ContributionRequest.h"
 #include "weblink/ContributionService.h"
 #include "weblink/OffThreadWork.h"
+#include "weblink/PasswordBackoff.h"
 
 namespace torvane {
 
 class ConstantLookup;
 class DataLists;
 class EventLoop;
-class IniAccess;
-class MainWindowView;
 class PlatformServices;
 class ReferencePages;
 struct ProgramFiles;
@@ -45,10 +45,20 @@ struct ContributionParts {
   const ProgramFiles& files;
   DataLists& lists;
   ConstantLookup& constants;
-  MainWindowView& window;
   PlatformServices& platform;
   RunFlags& flags;
   ReferencePages& pages;
+};
+
+// What one request, one user and one file may hold. Every contribution rewrites both files whole
+// and rebuilds the contributed page on the link's thread (about 0.1 s for a contributed file of
+// 1 MiB, some 100,000 values, whose page is 6 MB), so no contributor may grow them without end.
+struct ContributionLimits {
+  std::size_t linesPerRequest = 500;  // a form's text area; 64 KiB bodies hold some 4,000
+  std::size_t valuesPerUser = 1000;   // a listing of them still fits the section read's buffer
+  std::size_t contributedBytes = 1024 * 1024;
+  std::size_t passwordBytes = 4 * 1024 * 1024;  // some 30,000 users, or fewer with many records
+  std::size_t waiting = 64;  // requests waiting for their password check, about 4 s of hashing
 };
 
 class Contributions final : public ContributionService {
@@ -64,11 +74,16 @@ class Contributions final : public ContributionService {
   // The rebuild of the menus and lists after a change (the main window's controller); without
   // one only the data lists are rebuilt.
   void SetFillLists(std::function<void()> fillLists) { fillLists_ = std::move(fillLists); }
+  // Told when a contribution begins to change the lists (the window hides its list of them).
+  void SetListsChanging(std::function<void()> changing) { listsChanging_ = std::move(changing); }
   // Password work and the writing of the files on a thread of their own, finished through loop
   // (which must outlive this).
   void UseWorkerThread(EventLoop& loop);
   // The same work through work (a test's executor); it must outlive this.
   void UseWork(OffThreadWork& work);
+
+  void SetLimits(const ContributionLimits& limits) { limits_ = limits; }
+  void SetRequestSenders(RequestSenders* senders) override { senders_ = senders; }
 
   bool InFlight() const { return inFlight_ != nullptr; }
   std::size_t Waiting() const { return waiting_.size(); }
@@ -76,6 +91,7 @@ class Contributions final : public ContributionService {
  private:
   struct Contribution;
   struct PasswordOutcome;
+  struct StoreBatch;
 
   void StartWaiting();
   void Begin(std::unique_ptr<Contribution> contribution);
@@ -84,11 +100,12 @@ class Contributions final : public ContributionService {
   void AfterWriting(IniFileStore::DeferredWrites& writes);
   void ReportUnwritten(Contribution& c, const IniFileStore::DeferredWrites& writes);
   std::optional<std::string> StoredPasswordEntry(const std::string& user);
-  bool StorePasswordEntry(const std::string& user, const std::string& entry);
+  IniAccess::BatchOutcome StorePasswordEntry(const std::string& user, const std::string& entry);
   void Act(Contribution& c);
   void List(Contribution& c);
   void Store(Contribution& c);
-  bool StoreLine(Contribution& c, const ContributionLine& line);
+  bool AddLine(Contribution& c, const ContributionLine& line, StoreBatch& batch);
+  bool WriteBatch(Contribution& c, const StoreBatch& batch);
   std::string ReservedPrefixedName(const Contribution& c, const std::string& name);
   bool IsConstantOrExample(const std::string& prefixedName);
   bool HasKey(const std::string& file, const std::string& section, const std::string& key);
@@ -98,7 +115,11 @@ class Contributions final : public ContributionService {
   void RebuildListsAndPages();
 
   ContributionParts p_;
+  ContributionLimits limits_;
+  RequestSenders* senders_ = nullptr;
+  PasswordBackoff backoff_;
   std::function<void()> fillLists_;
+  std::function<void()> listsChanging_;
   ImmediateWork immediate_;
   std::unique_ptr<OffThreadWork> worker_;
   OffThreadWork* work_;

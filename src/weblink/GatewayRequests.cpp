@@ -4,23 +4,43 @@
 
 namespace torvane {
 
-GatewayRequests::GatewayRequests(int first, int last)
-    : first_(first), slots_(static_cast<std::size_t>(std::max(last - first + 1, 0))) {}
+GatewayRequests::GatewayRequests(int first, int last, int contributionLimit)
+    : first_(first),
+      contributionLimit_(contributionLimit),
+      slots_(static_cast<std::size_t>(std::max(last - first + 1, 0))) {}
 
 GatewayRequests::Slot* GatewayRequests::SlotOf(int n) {
   if (n < first_ || n - first_ >= static_cast<int>(slots_.size())) return nullptr;
   return &slots_[static_cast<std::size_t>(n - first_)];
 }
 
-std::optional<int> GatewayRequests::Begin() {
+void GatewayRequests::Free(Slot& slot) {
+  if (slot.state == State::Free) return;
+  if (slot.contribution) --contributions_;
+  slot.state = State::Free;
+  slot.contribution = false;
+  slot.sender = {};
+}
+
+RequestSender GatewayRequests::SenderOf(int n) {
+  std::lock_guard lock(mutex_);
+  const Slot* slot = SlotOf(n);
+  return slot != nullptr && slot->state != State::Free ? slot->sender : RequestSender{};
+}
+
+std::optional<int> GatewayRequests::Begin(RequestSender sender, bool contribution) {
   std::lock_guard lock(mutex_);
   if (closed_) return std::nullopt;
+  if (contribution && contributions_ >= contributionLimit_) return std::nullopt;
   for (std::size_t tried = 0; tried < slots_.size(); ++tried) {
     const std::size_t index = (next_ + tried) % slots_.size();
     Slot& slot = slots_[index];
     if (slot.state != State::Free) continue;
     slot.state = State::Waiting;
     slot.reply.clear();
+    slot.sender = std::move(sender);
+    slot.contribution = contribution;
+    if (contribution) ++contributions_;
     next_ = (index + 1) % slots_.size();
     return first_ + static_cast<int>(index);
   }
@@ -42,13 +62,17 @@ void GatewayRequests::End(int n) {
   std::lock_guard lock(mutex_);
   Slot* slot = SlotOf(n);
   if (slot == nullptr) return;
-  slot->state = slot->state == State::Waiting ? State::Abandoned : State::Free;
+  if (slot->state == State::Waiting) {
+    slot->state = State::Abandoned;
+  } else {
+    Free(*slot);
+  }
   slot->reply.clear();
 }
 
 void GatewayRequests::Withdraw(int n) {
   std::lock_guard lock(mutex_);
-  if (Slot* slot = SlotOf(n)) slot->state = State::Free;
+  if (Slot* slot = SlotOf(n)) Free(*slot);
 }
 
 void GatewayRequests::Settle(int n, State state, const std::string* reply) {
@@ -56,7 +80,7 @@ void GatewayRequests::Settle(int n, State state, const std::string* reply) {
   Slot* slot = SlotOf(n);
   if (slot == nullptr) return;
   if (slot->state == State::Abandoned) {
-    slot->state = State::Free;
+    Free(*slot);
   } else if (slot->state == State::Waiting) {
     slot->state = state;
     if (reply != nullptr) slot->reply = *reply;

@@ -10,15 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "weblink/RequestSender.h"
+
 namespace torvane {
 
-class GatewayRequests {
+class GatewayRequests final : public RequestSenders {
  public:
-  // The request numbers first..last are the gateway's.
-  GatewayRequests(int first, int last);
+  // Contributions waiting at once, each holding a worker until its password is checked (some 15
+  // a second): about two seconds of hashing.
+  static constexpr int kContributionLimit = 32;
 
-  // A free number for a new request; empty when every number is in use or the gateway closed.
-  std::optional<int> Begin();
+  // The request numbers first..last are the gateway's.
+  GatewayRequests(int first, int last, int contributionLimit = kContributionLimit);
+
+  // A free number for a new request from sender; empty when every number is in use, the gateway
+  // closed, or (contribution) as many contributions as it takes are waiting already.
+  std::optional<int> Begin(RequestSender sender = {}, bool contribution = false);
+  // The sender of request n while it is in flight.
+  RequestSender SenderOf(int n) override;
 
   enum class Outcome { Replied, TimedOut, Failed };
   struct Reply {
@@ -44,12 +53,17 @@ class GatewayRequests {
   struct Slot {
     State state = State::Free;
     std::string reply;
+    RequestSender sender;
+    bool contribution = false;
     std::condition_variable settled;
   };
   Slot* SlotOf(int n);
   void Settle(int n, State state, const std::string* reply);
+  void Free(Slot& slot);
 
   const int first_;
+  const int contributionLimit_;
+  int contributions_ = 0;  // slots of contributions not yet free
   std::mutex mutex_;
   std::vector<Slot> slots_;
   std::size_t next_ = 0;

@@ -30,6 +30,7 @@ struct HttpRequest {
   std::string contentType;
   std::string body;
   std::string remoteAddress;  // the peer's IP address as text
+  std::string forwardedFor;   // X-Forwarded-For, its headers joined by ",", "" when absent
   HttpHeaders headers;        // as sent, in order
   // True once the client has gone (closed or reset its connection); for answers that wait.
   std::function<bool()> peerGone;

@@ -1,5 +1,7 @@
 #include "weblink/IncomingRequest.h"
 
+#include "text/TextBasics.h"
+
 namespace torvane {
 namespace {
 
@@ -67,6 +69,11 @@ HttpRequest RequestOf(const RequestHead& head, std::string body, std::string pee
   request.body = std::move(body);
   request.remoteAddress = std::move(peer);
   request.headers = head.headers;
+  for (const auto& [name, value] : head.headers) {
+    if (!EqualsIgnoringCase(name, "X-Forwarded-For")) continue;
+    if (!request.forwardedFor.empty()) request.forwardedFor += ",";
+    request.forwardedFor += value;
+  }
   return request;
 }
 

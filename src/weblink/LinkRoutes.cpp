@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "text/QueryString.h"
 #include "text/TextBasics.h"
+#include "text/WholeFile.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -36,12 +35,6 @@ HttpReply NotAllowed(std::string_view allowed, const HttpRequest& request) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // A whole number of digits only, within [0, limit].
@@ -74,12 +67,15 @@ const std::string& FormOf(const HttpRequest& request) {
   return request.method == "POST" ? request.body : request.query;
 }
 
-// Whether the form has a field of this name, decoded as the request link decodes its requests.
-bool HasField(std::string_view form, std::string_view name) {
-  const std::string fields = DecodeQueryString("?" + std::string(form));
+// Whether fields (decoded as the request link decodes its requests) hold one of this name.
+bool HasDecodedField(const std::string& fields, std::string_view name) {
   std::string key(1, kListSeparator);
   key.append(name).push_back('=');
   return fields.find(key) != std::string::npos;
+}
+
+bool HasField(std::string_view form, std::string_view name) {
+  return HasDecodedField(DecodeQueryString("?" + std::string(form)), name);
 }
 
 bool IsContribution(const HttpRequest& request) {
@@ -181,26 +177,38 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
     return NotAllowed("GET, POST", request);
   }
   const std::string& form = FormOf(request);
-  const bool contribution = HasField(form, "MODIFY");
-  if (request.method == "GET" && (contribution || HasField(form, "pass"))) {
+  // The same fields the link would decode from the request as a command.
+  const std::string fields = DecodeQueryString("0 GET /calc?" + form + " HTTP/1.1");
+  const bool contribution = HasDecodedField(fields, "MODIFY");
+  if (request.method == "GET" && (contribution || HasDecodedField(fields, "pass"))) {
     return Refusal(400,
                    "Contributions are sent with the form only (POST), never in the address: an "
                    "address with a password in it lands in logs and in the browser's history.\n",
                    request);
   }
-  if (!contribution && p_.answerCalculation) return Page(p_.answerCalculation(form));
+  if (p_.answerCalculation && !contribution) {
+    // A request that asks for no calculation has no answer page, as the link writes none.
+    if (!HasDecodedField(fields, "CALC")) {
+      return Refusal(404, "This request has no answer\n", request);
+    }
+    return Page(p_.answerCalculation(fields));
+  }
   return ThroughTheLink(request, form, contribution);
 }
 
 HttpReply LinkRoutes::ThroughTheLink(const HttpRequest& request, const std::string& form,
                                      bool contribution) {
-  const std::optional<int> n = p_.gateway.Begin();
+  // Contributions wait for the one password thread: only so many hold a worker at once.
+  const std::optional<int> n =
+      p_.gateway.Begin({request.remoteAddress, request.forwardedFor}, contribution);
+  if (!n && contribution) {
+    return Refusal(503,
+                   "Too many contributions are waiting to be checked; try again in a few "
+                   "seconds\n",
+                   request);
+  }
   if (!n) return Refusal(503, "The calculator is busy; try again\n", request);
-  std::string command = std::to_string(*n) + " GET /calc?" + form + " HTTP/1.1";
-  const bool handed = contribution && p_.executeContribution
-                          ? p_.executeContribution(std::move(command), ClientAddressOf(request))
-                          : p_.execute(std::move(command));
-  if (!handed) {
+  if (!p_.execute(std::to_string(*n) + " GET /calc?" + form + " HTTP/1.1")) {
     p_.gateway.Withdraw(*n);
     return Refusal(503, "The calculator is busy; try again\n", request);
   }
@@ -222,7 +230,8 @@ HttpReply LinkRoutes::ThroughTheLink(const HttpRequest& request, const std::stri
 }
 
 HttpReply LinkRoutes::AnswerPage(const std::string& reply, const HttpRequest& request) {
-  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply));
+  // Not through a link: the answer folder is the program's, and a link there is planted.
+  std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply), SymbolicLinks::Refuse);
   if (!page) return Refusal(404, "This request has no answer\n", request);
   return Page(std::move(*page));
 }

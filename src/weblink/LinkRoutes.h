@@ -24,17 +24,15 @@ class SiteFiles;
 struct LinkRoutesParts {
   // Hands a command to the link's thread; false when the link's queue is full.
   std::function<bool(std::string command)> execute;
+  // The answer page of a calculation request (its fields decoded as the link decodes a
+  // command), made at once on the calling thread (any thread: the server's gate threads), for
+  // every /calc that is no contribution. Without it calculations go to the link's thread as
+  // contributions do.
+  std::function<std::string(const std::string& fields)> answerCalculation;
   LinkItemBoard& board;
   GatewayRequests& gateway;
   const SiteFiles& site;
   const ServedHosts& hosts;
-  // The answer page of a calculation: takes the /calc form as sent (the query of a GET, the
-  // body of a POST), returns the page; called on any thread, at once, for every /calc that is
-  // no contribution. Not set: calculations, too, go through the link's queue.
-  std::function<std::string(std::string_view form)> answerCalculation = nullptr;
-  // Hands a contribution's command to the link's thread with the address of the client it
-  // comes from (ClientAddressOf); not set: contributions go to execute like every command.
-  std::function<bool(std::string command, const std::string& client)> executeContribution = nullptr;
 };
 
 struct LinkRouteLimits {

@@ -10,6 +10,7 @@
 #include "text/ReplaceAll.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
+#include "text/WholeFile.h"
 #include "weblink/MarkupEscaping.h"
 #include "weblink/PageFile.h"
 
@@ -93,13 +94,13 @@ std::string ReferencePages::WritePagesAndIndex() {
   refs = referenceIndexCache_ + WriteCategoryPage(PagePath("torvanem.htm"), "Contributed") +
          kListSeparator;
   const std::string page = FillTemplateFile(PagePath("torvane1.ht_"), refs);
-  WritePageFile(PagePath("torvane1.htm"), page + std::string(kCrLf));
+  (void)WritePageFile(PagePath("torvane1.htm"), page + std::string(kCrLf));  // skipped
   return page;
 }
 
 std::string ReferencePages::WriteCategoryPage(const std::string& file, std::string_view category) {
   const CategoryPage& kind = PageOf(category);
-  std::string page = ReadWholeFile(PagePath("torvanes.ht_")) + std::string(kCrLf);
+  std::string page = ReadWholeFile(PagePath("torvanes.ht_")).value_or("") + std::string(kCrLf);
   page += FillTemplate("", "<BODY><form NAME='FORM'><input type='hidden' name='SDO' value='_'>");
   page += kCrLf;
   std::string index = FillTemplate("", kind.heading) + std::string(kCrLf);
@@ -117,7 +118,7 @@ std::string ReferencePages::WriteCategoryPage(const std::string& file, std::stri
   p_.ini.SetCurrentIniFile(p_.files.mainIniFile);
   page += "</form></body>";
   page += kCrLf;
-  WritePageFile(file, page);  // an unwritable page is skipped
+  (void)WritePageFile(file, page);  // an unwritable page is skipped
   return index;
 }
 

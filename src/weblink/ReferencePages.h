@@ -33,6 +33,9 @@ class ReferencePages {
   // Writes the category pages (Constants and Examples only the first time in a run) and the
   // index, shows the index unless QuietMode, and starts QUICKURL without waiting.
   void WriteReferencePages();
+  // After a contribution changed the data: the pages and the index, without a message and
+  // without starting QUICKURL, which no visitor's request may start.
+  void RewritePages() { WritePagesAndIndex(); }
   // At the start of the link: writes the pages and the index when one of them is missing,
   // without a message and without starting QUICKURL.
   void WriteMissingPages();

@@ -1,32 +1,18 @@
 #include "weblink/RequestLink.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 
-#include "calculation/CalculationDriver.h"
-#include "calculation/Memories.h"
-#include "calculation/SignificantDigits.h"
-#include "calculation/StatementState.h"
 #include "config/IniFileStore.h"
-#include "engine/EvaluationIO.h"
-#include "engine/MemoryRegisters.h"
 #include "engine/NumberText.h"
-#include "engine/RunFlags.h"
 #include "forms/EventLoop.h"
-#include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
-#include "text/EscapeHtml.h"
 #include "text/QueryString.h"
-#include "text/Template.h"
 #include "text/TextBasics.h"
+#include "weblink/AnswerFolder.h"
 #include "weblink/ContributionService.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/RequestNumber.h"
@@ -34,59 +20,16 @@
 namespace torvane {
 namespace {
 
-constexpr int kDefaultRequestDigits = 6;
-// The largest digit count an Integer field holds; a larger one is not taken.
-constexpr double kMaxDigitField = 32767;
-
-std::string WithSeparator(std::string_view text) {
-  std::string field(1, kListSeparator);
-  field.append(text);
-  return field;
-}
-
 bool HasField(const std::string& fields, std::string_view name) {
-  return Contains(fields, WithSeparator(std::string(name) + "="));
+  std::string field(1, kListSeparator);
+  field.append(name);
+  field += '=';
+  return Contains(fields, field);
 }
 
-std::string EscapedHtml(std::string_view text) {
-  std::string escaped(text);
-  EscapeHtml(escaped);
-  return escaped;
-}
-
-// The first value of every field name, found in one pass: the same answers as GetQueryValue for
-// names without "=", without searching the whole request once per memory.
-class FieldIndex {
- public:
-  explicit FieldIndex(std::string_view fields) {
-    while (!fields.empty()) {
-      const std::size_t end = std::min(fields.find(kListSeparator), fields.size());
-      const std::string_view field = fields.substr(0, end);
-      if (const std::size_t equals = field.find('='); equals != std::string_view::npos) {
-        values_.emplace(field.substr(0, equals), field.substr(equals + 1));
-      }
-      fields.remove_prefix(std::min(end + 1, fields.size()));
-    }
-  }
-  std::string_view Value(const std::string& name) const {
-    const auto found = values_.find(name);
-    return found == values_.end() ? std::string_view() : TrimBlanks(found->second);
-  }
-
- private:
-  std::unordered_map<std::string_view, std::string_view> values_;
-};
-
-// Replaces the file's content; a failure leaves no answer, which is all the client can see.
-void WriteAnswerFile(const std::string& path, std::string_view content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written <= 0) break;
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  ::close(fd);
+// Replaces the answer page; a failure leaves no answer, which is all the client can see.
+void WriteAnswerFile(const std::string& path, const std::string& content) {
+  (void)WriteAnswerPage(path, content);
 }
 
 class BusyCursor {
@@ -105,9 +48,12 @@ class BusyCursor {
 }  // namespace
 
 RequestLink::RequestLink(const RequestLinkParts& parts, LinkSettings settings)
-    : p_(parts), settings_(std::move(settings)) {
-  timer1_ = p_.loop.CreateTimer([this] { Timer1_Timer(); });
-  timer1_->SetInterval(settings_.timerInterval);
+    : p_(parts),
+      settings_(std::move(settings)),
+      answers_(parts.calculator, settings_.answerTemplate) {
+  items_.emplace(0, std::string(kNewLinkItemText));
+  timer_ = p_.loop.CreateTimer([this] { AnswerOldestRequest(); });
+  timer_->SetInterval(settings_.timerInterval);
 }
 
 RequestLink::~RequestLink() = default;
@@ -116,7 +62,13 @@ std::string RequestLink::AnswerFileOf(int n) const {
   return settings_.answerDirectory + "/linkr" + std::to_string(n) + ".htm";
 }
 
-bool RequestLink::Form_LinkExecute(std::string_view command) {
+std::optional<std::string> RequestLink::Item(int n) const {
+  const auto found = items_.find(n);
+  if (found == items_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool RequestLink::Execute(std::string_view command) {
   const std::optional<int> number = RequestNumberOf(command);
   if (!number) return false;
   const int n = *number;
@@ -125,9 +77,8 @@ bool RequestLink::Form_LinkExecute(std::string_view command) {
     if (n == 0) {
       EmptyQueue();
     } else if (n > 0) {
-      ListBox& queue = p_.window.lstLink();
-      queue.AddItem(command);
-      if (queue.ListCount() == 1) StartLinkTimer();
+      queue_.emplace_back(command);
+      if (queue_.size() == 1) StartTimer();
       QueueChanged();
     }
   } catch (...) {
@@ -137,44 +88,42 @@ bool RequestLink::Form_LinkExecute(std::string_view command) {
 }
 
 void RequestLink::CreateLinkItems(int upTo) {
-  if (upTo <= linkLabelCount_) return;
-  LabelArray& items = p_.window.lnkWWW();
-  for (int i = linkLabelCount_ + 1; i <= upTo; ++i) {
-    if (items.Load(i) && events_ != nullptr) events_->LinkItemChanged(i, items.Item(i).Caption());
+  if (upTo <= linkItemCount_) return;
+  for (int i = linkItemCount_ + 1; i <= upTo; ++i) {
+    const auto [item, created] = items_.emplace(i, std::string(kNewLinkItemText));
+    if (created && events_ != nullptr) events_->LinkItemChanged(i, item->second);
   }
-  linkLabelCount_ = upTo;
+  linkItemCount_ = upTo;
 }
 
 // The items stay and are used again.
 void RequestLink::EmptyQueue() {
-  ListBox& queue = p_.window.lstLink();
   if (events_ != nullptr) {
-    for (int i = 0; i < queue.ListCount(); ++i) {
-      events_->RequestDropped(RequestNumberOf(queue.Item(i)).value_or(0));
+    for (const std::string& command : queue_) {
+      events_->RequestDropped(RequestNumberOf(command).value_or(0));
     }
   }
-  queue.Clear();
-  linkLabelCount_ = 0;
+  queue_.clear();
+  linkItemCount_ = 0;
   QueueChanged();
 }
 
 void RequestLink::QueueChanged() {
-  if (events_ != nullptr) events_->QueueLengthChanged(p_.window.lstLink().ListCount());
+  if (events_ != nullptr) events_->QueueLengthChanged(static_cast<int>(queue_.size()));
 }
 
-void RequestLink::StartLinkTimer() {
-  timer1_->SetEnabled(false);
-  if (p_.window.lstLink().ListCount() == 0) return;
-  timer1_->SetInterval(settings_.timerInterval);
-  timer1_->SetEnabled(true);
+void RequestLink::StartTimer() {
+  timer_->SetEnabled(false);
+  if (queue_.empty()) return;
+  timer_->SetInterval(settings_.timerInterval);
+  timer_->SetEnabled(true);
 }
 
-void RequestLink::Timer1_Timer() {
+void RequestLink::AnswerOldestRequest() {
   const IniOperation operation(p_.store);
-  timer1_->SetEnabled(false);
-  ListBox& queue = p_.window.lstLink();
-  if (queue.ListCount() == 0) return;
-  const std::string raw = queue.Item(0);
+  timer_->SetEnabled(false);
+  if (queue_.empty()) return;
+  const std::string raw = queue_.front();
   const int n = RequestNumberOf(raw).value_or(0);  // queued commands were checked
   std::string answerFile = AnswerFileOf(n);
   std::string requestId;
@@ -185,24 +134,21 @@ void RequestLink::Timer1_Timer() {
     // The reply is published all the same; the missing answer shows the failure.
   }
   if (answered) PublishReply(n, answerFile, requestId);
-  queue.RemoveItem(0);
+  queue_.pop_front();
   QueueChanged();
-  timer1_->SetEnabled(true);
+  timer_->SetEnabled(true);
 }
 
 void RequestLink::PublishReply(int n, const std::string& answerFile, const std::string& requestId) {
-  LabelArray& items = p_.window.lnkWWW();
-  if (!items.Exists(n)) items.Load(n);
   // An ID too large for a number is no number: 0, as for a request without one.
   const double id = NumberAtStart(requestId);
   const std::string reply = answerFile + "," + GeneralNumberText(std::isfinite(id) ? id : 0) + "," +
                             SecondsSinceMidnight();
-  items.Item(n).SetCaption(reply);
+  items_[n] = reply;
   if (events_ == nullptr) return;
   events_->LinkItemChanged(n, reply);
   events_->ReplyPublished(n, reply);
 }
-
 // Local time of day, to the hundredth of a second.
 std::string RequestLink::SecondsSinceMidnight() {
   using namespace std::chrono;
@@ -229,7 +175,7 @@ bool RequestLink::HandleRequest(const std::string& raw, int n, std::string& answ
     StartContribution(raw, fields, n, answerFile, requestId);
     return false;
   }
-  if (HasField(fields, "CALC")) AnswerCalculation(fields, answerFile);
+  if (HasField(fields, "CALC")) WriteAnswerFile(answerFile, answers_.Answer(fields));
   return true;
 }
 
@@ -244,98 +190,6 @@ void RequestLink::StartContribution(const std::string& raw, const std::string& f
   } catch (...) {
     PublishReply(n, answerFile, requestId);
   }
-}
-
-void RequestLink::AnswerCalculation(const std::string& fields, const std::string& answerFile) {
-  EvaluationIO& io = p_.io;
-  const double x = NumberAtStart(GetQueryValue(fields, "x"));
-  if (std::isfinite(x)) io.XValue = x;  // an overflowing number is not taken
-  p_.window.txtX().SetCaption(GeneralNumberText(io.XValue));
-  const std::string calc = GetQueryValue(fields, "CALC");
-
-  SignificantDigits& digits = p_.digits;
-  digits.SetDigits(kDefaultRequestDigits);
-  if (HasField(fields, "nsig")) {
-    const double nsig = std::nearbyint(NumberAtStart(GetQueryValue(fields, "nsig")));
-    // A negative count would mean nothing: the default stays, as for a number too large.
-    if (nsig >= 0 && nsig <= kMaxDigitField) digits.SetDigits(static_cast<int>(nsig));
-  }
-  digits.BuildSignificantFormat();
-
-  RestoreMemories(fields);
-  const int requestDigits = digits.Digits();
-  p_.statement.CalculationDigits = digits.Digits();
-
-  p_.flags.BatchMode = true;
-  p_.window.entryline().SetText(calc);
-  p_.flags.QuietMode = true;
-  p_.driver.RunCalculation();
-  p_.flags.QuietMode = false;
-  p_.flags.BatchMode = false;
-
-  digits.SetDigits(p_.statement.CalculationDigits);
-  digits.BuildSignificantFormat();
-  const std::string smem = MemoryLines(requestDigits);
-
-  // The texts a visitor sent are escaped; the markup the program writes is kept.
-  std::string answer = WithSeparator("scalc=" + EscapedHtml(calc));
-  if (!io.ErrorMessage.empty()) {
-    answer += WithSeparator("err= Error: " + EscapedHtml(io.ErrorMessage) + "<br>");
-  }
-  answer += WithSeparator("x=" + GeneralNumberText(io.XValue));
-  if (io.EvaluationError != 0) {
-    answer += WithSeparator("e= err = " + GeneralNumberText(io.EvaluationError));
-  }
-  answer += WithSeparator("nsig=" + std::to_string(digits.Digits()));
-  answer += WithSeparator("nmem=" + std::to_string(p_.memories.MemoryCount()));
-  answer += WithSeparator("smem=" + smem);
-  answer += kListSeparator;
-
-  std::string page = FillTemplateFile(settings_.answerTemplate, answer);
-  page += kCrLf;
-  WriteAnswerFile(answerFile, page);
-}
-
-// The sender's memories replace the window's: "NM" of them (at most MaxMemories; a negative
-// count is none), "M" i the value and "N" i the formula of memory i. A value too large for a
-// number is not taken (the memory holds 0), so no memory ever holds an infinity.
-void RequestLink::RestoreMemories(const std::string& fields) {
-  const FieldIndex index(fields);
-  const double requested = std::nearbyint(NumberAtStart(index.Value("NM")));
-  const int count = requested > kMaxMemories ? kMaxMemories
-                    : requested > 0          ? static_cast<int>(requested)
-                                             : 0;
-  Memories& memories = p_.memories;
-  memories.Reset();
-  for (int i = 1; i <= count; ++i) {
-    const std::string number = std::to_string(i);
-    const double value = NumberAtStart(index.Value("M" + number));
-    memories.AddMemory(std::isfinite(value) ? value : 0, index.Value("N" + number), false);
-  }
-  memories.SetMemoryCount(count);
-}
-
-// Newest first; only the newest memory shows the calculation's digit count, the older ones the
-// request's.
-std::string RequestLink::MemoryLines(int requestDigits) {
-  Memories& memories = p_.memories;
-  SignificantDigits& digits = p_.digits;
-  std::string smem;
-  for (int i = memories.MemoryCount(); i >= 1; --i) {
-    const std::string number = std::to_string(i);
-    smem += FillTemplate(
-        digits.FormatSignificant(memories.Value(i)),
-        "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
-    const std::string& formula = memories.Formula(i);
-    smem += FillTemplate(formula.empty() ? std::string(" ") : formula,
-                         " <input type='text' name='N" + number + "' value='%%' size=25><br>");
-    smem += kCrLf;
-    if (i == memories.MemoryCount()) {
-      digits.SetDigits(requestDigits);
-      digits.BuildSignificantFormat();
-    }
-  }
-  return smem;
 }
 
 }  // namespace torvane

@@ -176,18 +176,28 @@ TEST_F(LinkServiceTest, AFullQueueRefusesCommands) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, status);
   }
-  const auto calc = client.Get("/calc?CALC=1");
+  // A contribution goes to the link's thread and finds no room; a calculation needs none.
+  const auto contribution =
+      client.Post("/calc", "MODIFY=a%3D1&user=u&pass=p", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(contribution);
+  EXPECT_EQ(contribution->status, 503);
+  const auto calc = client.Get("/calc?CALC=6*7");
   ASSERT_TRUE(calc);
-  EXPECT_EQ(calc->status, 503);
+  EXPECT_EQ(calc->status, 200);
+  EXPECT_THAT(calc->body, testing::HasSubstr("42"));
+  EXPECT_EQ(calc->get_header_value("Cache-Control"), "no-store");
 }
 
 TEST_F(LinkServiceTest, StoppingReleasesAVisitorStillWaiting) {
   Start();
   int status = 0;
   std::thread visitor([&] {
-    if (const auto result = Client().Get("/calc?CALC=1")) status = result->status;
+    if (const auto result = Client().Post("/calc", "MODIFY=a%3D1&user=u&pass=p",
+                                          "application/x-www-form-urlencoded")) {
+      status = result->status;
+    }
   });
-  std::this_thread::sleep_for(100ms);  // the loop does not run: the request waits
+  std::this_thread::sleep_for(100ms);  // the loop does not run: the contribution waits
   service->Stop();
   visitor.join();
   EXPECT_EQ(status, 503);
@@ -260,27 +270,6 @@ TEST_F(LinkServiceTest, RequestsFromElsewhereAreRefused) {
                                 "5 GET /calc?CALC=1 HTTP/1.1", "text/plain");
   ASSERT_TRUE(ours);
   EXPECT_EQ(ours->status, 204);
-}
-
-// With a calculator wired, /calc is answered on the thread that read it: the link's loop does
-// not even run. A contribution still goes to the link.
-TEST_F(LinkServiceTest, ACalculatorAnswersWithoutTheLinksQueue) {
-  LinkServiceOptions options;
-  options.answerCalculation = [](std::string_view form) {
-    return "<p>stand-in for " + std::string(form) + "</p>";
-  };
-  options.limits.gatewayTimeout = 200ms;
-  Start(std::move(options));
-  auto client = Client();
-  const auto answer = client.Get("/calc?CALC=6*7");
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->status, 200);
-  EXPECT_EQ(answer->body, "<p>stand-in for CALC=6*7</p>");
-  EXPECT_EQ(answer->get_header_value("Cache-Control"), "no-store");
-  const auto contribution = client.Post("/calc", "MODIFY=a%3D1&user=u&pass=p&GO=Store",
-                                        "application/x-www-form-urlencoded");
-  ASSERT_TRUE(contribution);
-  EXPECT_EQ(contribution->status, 504) << "waits for the link, whose loop does not run";
 }
 
 }  // namespace

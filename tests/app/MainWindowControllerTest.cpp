@@ -14,8 +14,8 @@ class MainWindowControllerTest : public testing::Test, public testing_support::S
 };
 
 TEST_F(MainWindowControllerTest, ClickInsertsAReferenceAtTheSelection) {
-  session->memories.AddMemory(1, "a", false);
-  session->memories.AddMemory(2, "b", false);
+  session->state.memories.Add(1, "a", 0);
+  session->state.memories.Add(2, "b", 0);
   auto& entry = window.entryline();
   entry.SetText("2*");
   entry.SetSelStart(2);
@@ -36,8 +36,8 @@ TEST_F(MainWindowControllerTest, ClickInsertsAReferenceAtTheSelection) {
 }
 
 TEST_F(MainWindowControllerTest, DoubleClickRecallsTheFormulaSelected) {
-  session->memories.AddMemory(1, "1+1; 2+2", false);
-  session->memories.AddMemory(2, "x\ty", false);
+  session->state.memories.Add(1, "1+1; 2+2", 0);
+  session->state.memories.Add(2, "x\ty", 0);
   window.memories().SetListIndex(1);
   session->controller.memories_DblClick();
   EXPECT_EQ(window.entryline().Text(), "1+1; 2+2");
@@ -82,7 +82,7 @@ TEST_F(MainWindowControllerTest, ResetClearsMemoriesAndEntryLineOnly) {
   SessionFixture::Run("1+1; 2+2");
   window.lstKey().AddItem("kept");
   session->controller.mnuReset_Click();
-  EXPECT_EQ(session->memories.MemoryCount(), 0);
+  EXPECT_EQ(session->state.memories.MemoryCount(), 0);
   EXPECT_EQ(window.memories().ListCount(), 0);
   EXPECT_EQ(window.entryline().Text(), "");
   EXPECT_TRUE(window.entryline().HasFocus());

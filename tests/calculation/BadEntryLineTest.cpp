@@ -86,23 +86,23 @@ TEST_P(BadEntryLine, IsAnsweredAndChangesNoFile) {
   const BadLine& c = GetParam();
   SessionFixture fixture(testing_support::ShippedDatabaseText());
   const auto filesBefore = FolderContents(fixture.directory.Path());
-  const RunOutcome outcome = fixture.Run(c.line);
+  const RunResult outcome = fixture.Run(c.line);
   const std::vector<std::string> messages = fixture.platform.MessageTexts();
-  const int stored = fixture.session->memories.MemoryCount();
+  const int stored = fixture.session->state.memories.MemoryCount();
   switch (c.answer) {
     case Answer::Nothing:
-      EXPECT_FALSE(outcome.failed);
+      EXPECT_FALSE(outcome.failure.has_value());
       EXPECT_TRUE(messages.empty());
       EXPECT_EQ(stored, 0);
       break;
     case Answer::Result:
-      EXPECT_FALSE(outcome.failed) << (messages.empty() ? "" : messages.front());
+      EXPECT_FALSE(outcome.failure.has_value()) << (messages.empty() ? "" : messages.front());
       EXPECT_TRUE(messages.empty());
       EXPECT_GT(stored, 0);
       break;
     case Answer::Message:
     case Answer::Notice:
-      EXPECT_EQ(outcome.failed, c.answer == Answer::Message);
+      EXPECT_EQ(outcome.failure.has_value(), c.answer == Answer::Message);
       ASSERT_EQ(messages.size(), 1u);
       if (!c.message.empty()) {
         EXPECT_EQ(messages.front(), c.message);
@@ -110,7 +110,7 @@ TEST_P(BadEntryLine, IsAnsweredAndChangesNoFile) {
       EXPECT_EQ(stored, 0);
       break;
     case Answer::Either:
-      EXPECT_TRUE(outcome.failed || stored > 0);
+      EXPECT_TRUE(outcome.failure.has_value() || stored > 0);
       EXPECT_LE(messages.size(), 1u);
       break;
   }

@@ -1,99 +1,89 @@
 #include "calculation/Memories.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-
-#include "calculation/SignificantDigits.h"
-#include "engine/CalculationFailure.h"
-#include "forms/MemoryMainWindow.h"
-#include "support/FakePlatform.h"
+#include <vector>
 
 namespace torvane {
 namespace {
 
+using testing::ElementsAre;
+
+// Remembers what the memories told of their changes.
+class RecordedChanges : public MemoryObserver {
+ public:
+  void MemoryAdded(const MemoryEntry& entry) override { changes.push_back(entry.Line()); }
+  void MemoriesReset() override { changes.emplace_back("reset"); }
+  std::vector<std::string> changes;
+};
+
 class MemoriesTest : public testing::Test {
  protected:
-  MemoriesTest() : memories(statement, flags, digits, window, platform) {}
+  MemoriesTest() { memories.SetObserver(&observer); }
 
-  void UseDigits(int n) {
-    digits.SetDigits(n);
-    digits.BuildSignificantFormat();
-  }
-
-  StatementState statement;
-  RunFlags flags;
-  SignificantDigits digits;
-  MemoryMainWindow window;
-  testing_support::FakePlatform platform;
+  RecordedChanges observer;
   Memories memories;
 };
 
-TEST_F(MemoriesTest, NewestFirstWithEchoIntoEntryLineAndClipboard) {
-  memories.AddMemory(2, "1+1", true);
-  memories.AddMemory(4, "2+2", true);
-  memories.AddMemory(0.5, "1/2", true);
-  const auto& lines = window.memories().Items();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "M3: 0.5\t1/2");
-  EXPECT_EQ(lines[1], "M2: 4\t2+2");
-  EXPECT_EQ(lines[2], "M1: 2\t1+1");
-  EXPECT_EQ(platform.clipboard, "0.5");
-  EXPECT_EQ(window.lblClip().Caption(), "Clipboard now: 0.5");
-  EXPECT_TRUE(window.lblClip().Visible());
-  EXPECT_EQ(window.entryline().Text(), "1/2");
+TEST_F(MemoriesTest, EachMemoryIsAnEntryAndANumberedSlot) {
+  memories.Add(2, "1+1", 0);
+  memories.Add(4, "2+2", 0);
+  memories.Add(0.5, "1/2", 0);
+  EXPECT_THAT(observer.changes, ElementsAre("M1: 2\t1+1", "M2: 4\t2+2", "M3: 0.5\t1/2"));
+  ASSERT_EQ(memories.Entries().size(), 3u);
+  EXPECT_EQ(memories.Entries()[2].Name(), "M3");
   EXPECT_EQ(memories.MemoryCount(), 3);
   EXPECT_EQ(memories.Value(2), 4);
+  EXPECT_EQ(memories.Formula(3), "1/2");
 }
 
 TEST_F(MemoriesTest, DisplayDigitsDoNotChangeTheStoredValue) {
-  UseDigits(3);
-  memories.AddMemory(18.01528, "MW(H2O)", true);
-  EXPECT_EQ(window.memories().Item(0), "M1: 18.0\tMW(H2O)");
-  EXPECT_EQ(platform.clipboard, "18.0");
+  const MemoryEntry& entry = memories.Add(18.01528, "MW(H2O)", 3);
+  EXPECT_EQ(entry.Line(), "M1: 18.0\tMW(H2O)");
+  EXPECT_EQ(entry.Text(), "18.0");
   EXPECT_EQ(memories.Value(1), 18.01528);
+  EXPECT_EQ(memories.Add(18.01528, "x", 0).Text(), "18.01528") << "all digits: the general form";
 }
 
-TEST_F(MemoriesTest, WithoutEchoOnlyTheListChanges) {
-  window.entryline().SetText("typed");
-  memories.AddMemory(5, "f", false);
-  EXPECT_EQ(window.memories().ListCount(), 1);
-  EXPECT_EQ(window.entryline().Text(), "typed");
-  EXPECT_EQ(platform.clipboard, "");
-}
-
-TEST_F(MemoriesTest, QuietModeLeavesTheClipboardAlone) {
-  flags.QuietMode = true;
-  platform.clipboard = "before";
-  memories.AddMemory(5, "f", true);
-  EXPECT_EQ(platform.clipboard, "before");
-  EXPECT_FALSE(window.lblClip().Visible());
-  EXPECT_EQ(window.memories().ListCount(), 1);
-}
-
-TEST_F(MemoriesTest, NumberingWrapsAfterOneThousand) {
+TEST_F(MemoriesTest, NumberingWrapsAfterOneThousandAndTheOldEntriesStay) {
   for (int i = 1; i <= 1000; ++i)
-    memories.AddMemory(i, "v" + std::to_string(i), false);
-  memories.AddMemory(-1, "again", false);
+    memories.Add(i, "v" + std::to_string(i), 0);
+  memories.Add(-1, "again", 0);
   EXPECT_EQ(memories.MemoryCount(), 1);
   EXPECT_EQ(memories.Value(1), -1);
-  EXPECT_EQ(window.memories().Item(0), "M1: -1\tagain");
-  EXPECT_EQ(window.memories().Item(1000), "M1: 1\tv1");  // the old line stays
+  ASSERT_EQ(memories.Entries().size(), 1001u);
+  EXPECT_EQ(memories.Entries().back().Line(), "M1: -1\tagain");
+  EXPECT_EQ(memories.Entries().front().Line(), "M1: 1\tv1");  // the old entry stays
   EXPECT_EQ(memories.FindMemoryByFormula("v500"), 0) << "the scan runs upwards only";
 }
 
-TEST_F(MemoriesTest, NumericTextsAreStoredAndOthersFail) {
-  memories.AddMemory(std::string_view(" 6.02E+23"), "<NA>", false);
-  EXPECT_EQ(memories.Value(1), 6.02e23);
-  EXPECT_THROW(memories.AddMemory(std::string_view("abc"), "<Q>", false), CalculationFailure);
+TEST_F(MemoriesTest, ResetLeavesNoMemoryToReadAgain) {
+  memories.Add(7, "x", 0);
+  EXPECT_TRUE(memories.Exists(1));
+  EXPECT_FALSE(memories.Exists(2));
+  memories.Reset();
+  EXPECT_EQ(memories.MemoryCount(), 0);
+  EXPECT_TRUE(memories.Entries().empty());
+  EXPECT_FALSE(memories.Exists(1)) << "M1 would read a value of before";
+  EXPECT_THAT(observer.changes, ElementsAre("M1: 7\tx", "reset"));
+}
+
+TEST_F(MemoriesTest, AfterTheWrapEveryNumberExists) {
+  for (int i = 1; i <= 1001; ++i)
+    memories.Add(i, "v", 0);
   EXPECT_EQ(memories.MemoryCount(), 1);
+  EXPECT_TRUE(memories.Exists(1000));
+  EXPECT_FALSE(memories.Exists(0));
+  EXPECT_FALSE(memories.Exists(1001));
 }
 
 TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {
-  memories.AddMemory(1, "MW(H2O)", false);
-  memories.AddMemory(2, "mw(H2O)", false);
-  memories.AddMemory(3, "MW(H2O)", false);
+  memories.Add(1, "MW(H2O)", 0);
+  memories.Add(2, "mw(H2O)", 0);
+  memories.Add(3, "MW(H2O)", 0);
   EXPECT_EQ(memories.FindMemoryByFormula("MW(H2O)"), 1);
   EXPECT_EQ(memories.FindMemoryByFormula("mw(H2O)"), 2);
   EXPECT_EQ(memories.FindMemoryByFormula("MW(CO2)"), 0);
@@ -103,18 +93,18 @@ TEST_F(MemoriesTest, FindByFormulaFromTheSearchStart) {
 
 TEST_F(MemoriesTest, FindByFormulaAfterWrapAroundAndReset) {
   for (int i = 1; i <= 1000; ++i)
-    memories.AddMemory(i, "v" + std::to_string(i % 10), false);
-  memories.AddMemory(-1, "v2", false);  // overwrites slot 1, which held v1
+    memories.Add(i, "v" + std::to_string(i % 10), 0);
+  memories.Add(-1, "v2", 0);  // overwrites slot 1, which held v1
   EXPECT_EQ(memories.FindMemoryByFormula("v2"), 1) << "the new memory, found first";
   EXPECT_EQ(memories.FindMemoryByFormula("v1"), 0) << "slot 11 lies beyond memory 1";
-  memories.AddMemory(-2, "w", false);
+  memories.Add(-2, "w", 0);
   memories.SetMemorySearchStart(2);
   EXPECT_EQ(memories.FindMemoryByFormula("v2"), 0) << "slot 12 lies beyond memory 2";
   EXPECT_EQ(memories.FindMemoryByFormula("w"), 2);
   memories.SetMemoryCount(0);  // File/Reset
   memories.SetMemorySearchStart(0);
   EXPECT_EQ(memories.FindMemoryByFormula("w"), 0);
-  memories.AddMemory(5, "x", false);
+  memories.Add(5, "x", 0);
   EXPECT_EQ(memories.FindMemoryByFormula("x"), 1);
   memories.SetMemoryCount(20);  // as a rebuilt request leaves it
   EXPECT_EQ(memories.FindMemoryByFormula("v3"), 3) << "slots past the reset still hold theirs";
@@ -134,7 +124,7 @@ TEST_F(MemoriesTest, FindByFormulaAgreesWithAScan) {
   for (int step = 0; step < 5000; ++step) {
     const unsigned action = random() % 100;
     if (action < 90) {
-      memories.AddMemory(step, formulas[random() % std::size(formulas)], false);
+      memories.Add(step, formulas[random() % std::size(formulas)], 0);
     } else if (action < 96) {
       memories.SetMemorySearchStart(static_cast<int>(random() % 1001));
     } else {

@@ -12,19 +12,37 @@ namespace {
 using testing::ElementsAre;
 using testing_support::DatabaseFixture;
 
+// What preparation hands on: memories are stored as a run would, constants not found are kept.
+class RecordedEvents : public StatementEvents {
+ public:
+  explicit RecordedEvents(CalculatorState& state) : state_(state) {}
+  void StoreMemory(double value, std::string_view formula) override {
+    state_.memories.Add(value, formula, state_.digits.Shown());
+  }
+  void ConstantNotFound(std::string_view name) override { notFound.emplace_back(name); }
+
+  std::vector<std::string> notFound;
+
+ private:
+  CalculatorState& state_;
+};
+
 class StatementPreparerTest : public testing::Test {
  protected:
   Session& session() { return *fixture.session; }
 
   // The kind and prepared text of one statement, without running it.
   std::pair<EntryKind, std::string> Prepare(const std::string& statement) {
-    session().statement.StatementText = statement;
-    session().io.ExpressionText = statement;
-    session().preparer.PrepareStatement();
-    return {session().statement.Kind, session().io.ExpressionText};
+    session().state.statement.StatementText = statement;
+    session().state.io.ExpressionText = statement;
+    preparer.PrepareStatement();
+    return {session().state.statement.Kind, session().state.io.ExpressionText};
   }
 
   DatabaseFixture fixture;
+  RecordedEvents events{fixture.State()};
+  StatementPreparer preparer{fixture.State(), session().constants, session().calculator.Formulas(),
+                             events};
 };
 
 TEST_F(StatementPreparerTest, Kinds) {
@@ -48,12 +66,12 @@ TEST_F(StatementPreparerTest, MolarMassRequestBecomesAMemoryReference) {
   const auto [kind, text] = Prepare("MW(H2O)");
   EXPECT_EQ(kind, EntryKind::Calc);
   EXPECT_EQ(text, "M 1    ");
-  EXPECT_EQ(session().memories.Formula(1), "MW(H2O)");
-  EXPECT_DOUBLE_EQ(session().memories.Value(1), 18.015);
-  EXPECT_EQ(session().statement.StatementText, "MW(H2O)") << "restored at the end";
-  EXPECT_EQ(session().statement.LastPreparedMemory, 1);
+  EXPECT_EQ(session().state.memories.Formula(1), "MW(H2O)");
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(1), 18.015);
+  EXPECT_EQ(session().state.statement.StatementText, "MW(H2O)") << "restored at the end";
+  EXPECT_EQ(session().state.statement.LastPreparedMemory, 1);
   EXPECT_EQ(Prepare("2*mw(H2O)3").second, "2*M 1    3") << "reused; a digit after stays apart";
-  EXPECT_EQ(session().memories.MemoryCount(), 1);
+  EXPECT_EQ(session().state.memories.MemoryCount(), 1);
 }
 
 TEST_F(StatementPreparerTest, ALoneMolarMassIsStoredOnce) {
@@ -72,36 +90,36 @@ TEST_F(StatementPreparerTest, PercentRequests) {
   ASSERT_EQ(lines.size(), 2u) << "the later weight percentages reuse the first";
   EXPECT_EQ(lines[0], "M1: 20\tmol%(C,CH4)");
   EXPECT_EQ(lines[1].substr(0, 4), "M2: ");
-  EXPECT_DOUBLE_EQ(session().memories.Value(2), carbonShare);
-  EXPECT_EQ(session().memories.Formula(2), "wt%(C,CH4)");
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(2), carbonShare);
+  EXPECT_EQ(session().state.memories.Formula(2), "wt%(C,CH4)");
 }
 
 TEST_F(StatementPreparerTest, PercentOfEveryElement) {
   const auto [kind, text] = Prepare("MOL%(CH4)");
   EXPECT_EQ(kind, EntryKind::Done);
-  EXPECT_EQ(session().memories.Formula(1), "mol%(C,CH4)");
-  EXPECT_EQ(session().memories.Formula(2), "mol%(H,CH4)");
-  EXPECT_DOUBLE_EQ(session().memories.Value(2), 80);
+  EXPECT_EQ(session().state.memories.Formula(1), "mol%(C,CH4)");
+  EXPECT_EQ(session().state.memories.Formula(2), "mol%(H,CH4)");
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(2), 80);
   fixture.Run("WT%(H2O)");
-  EXPECT_EQ(session().memories.Formula(3), "wt%(H,H2O)");
-  EXPECT_EQ(session().memories.Formula(4), "wt%(O,H2O)");
-  EXPECT_EQ(session().memories.MemoryCount(), 4) << "nothing evaluated after the percentages";
+  EXPECT_EQ(session().state.memories.Formula(3), "wt%(H,H2O)");
+  EXPECT_EQ(session().state.memories.Formula(4), "wt%(O,H2O)");
+  EXPECT_EQ(session().state.memories.MemoryCount(), 4) << "nothing evaluated after the percentages";
 }
 
 TEST_F(StatementPreparerTest, SymbolCaseInPercentRequests) {
   fixture.Run("mol%(na,NaCl)");
   fixture.Run("mol%(NA,NaCl)");
-  EXPECT_DOUBLE_EQ(session().memories.Value(1), 50);
-  EXPECT_EQ(session().memories.Value(2), 0) << "NA is no element symbol";
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(1), 50);
+  EXPECT_EQ(session().state.memories.Value(2), 0) << "NA is no element symbol";
   fixture.Run("MOL%(Cl,NaCl)*2");
-  EXPECT_DOUBLE_EQ(session().memories.Value(4), 100);
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(4), 100);
 }
 
 TEST_F(StatementPreparerTest, CountingAtomsEndsWithTheRequestEvenWhenItFails) {
   fixture.Run("MOL%(C,CH4Q)");
-  EXPECT_FALSE(session().formulas.CountAtomsMode);
+  EXPECT_FALSE(session().calculator.Formulas().CountAtomsMode);
   fixture.Run("CH4");
-  EXPECT_DOUBLE_EQ(session().memories.Value(session().memories.MemoryCount()), 16.043);
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(session().state.memories.MemoryCount()), 16.043);
 }
 
 TEST_F(StatementPreparerTest, UnclosedRequest) {
@@ -113,50 +131,49 @@ TEST_F(StatementPreparerTest, NumericConstantsBecomeMemories) {
   const auto [kind, text] = Prepare("<NA>*2/<na>");
   EXPECT_EQ(kind, EntryKind::Calc);
   EXPECT_EQ(text, " (M1)*2/ (M1)");
-  EXPECT_EQ(session().memories.Formula(1), "<NA>");
-  EXPECT_EQ(session().memories.MemoryCount(), 1) << "stored once";
+  EXPECT_EQ(session().state.memories.Formula(1), "<NA>");
+  EXPECT_EQ(session().state.memories.MemoryCount(), 1) << "stored once";
   // Once a memory, its value is inserted as text; the lone E then makes the formula a calculation.
   fixture.Run("<NA>*3");
-  EXPECT_EQ(session().io.ExpressionInput, " ( 6.02214076E+23)*3");
-  EXPECT_DOUBLE_EQ(session().memories.Value(2), 3 * 6.02214076E23);
+  EXPECT_EQ(session().state.io.ExpressionInput, " ( 6.02214076E+23)*3");
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(2), 3 * 6.02214076E23);
 }
 
 TEST_F(StatementPreparerTest, TextConstantsAreInsertedInParentheses) {
   EXPECT_EQ(Prepare("2*<SUM>").second, "2* (2+3)");
   fixture.Run("2*<sum>");
-  EXPECT_EQ(session().memories.Value(1), 10);
+  EXPECT_EQ(session().state.memories.Value(1), 10);
   fixture.Run("<TWICE>");
-  EXPECT_DOUBLE_EQ(session().memories.Value(session().memories.MemoryCount()),
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(session().state.memories.MemoryCount()),
                    2 * 3.14159265358979);
 }
 
 TEST_F(StatementPreparerTest, UnresolvedConstantSkipsOnlyItsStatement) {
-  const RunOutcome outcome = fixture.Run("1+1; <Q>+1; 3");
+  const RunResult outcome = fixture.Run("1+1; <Q>+1; 3");
   EXPECT_TRUE(outcome.skippedStatement);
-  EXPECT_FALSE(outcome.failed);
+  EXPECT_FALSE(outcome.failure);
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("constant <Q> not found"));
   EXPECT_EQ(fixture.platform.messages[0].icon, MessageIcon::None);
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 3\t3", "M3: 3\t1+1; <Q>+1; 3"));
-  EXPECT_TRUE(session().io.ErrorMessage.empty());
 }
 
 // Without a message box a request's answer must still tell of the skipped statement.
-TEST_F(StatementPreparerTest, InQuietModeAnUnresolvedConstantIsTheRunsErrorMessage) {
-  session().flags.QuietMode = true;
-  const RunOutcome outcome = fixture.Run("1+1; <Q>+1; <R>; 3");
+TEST_F(StatementPreparerTest, InQuietModeAnUnresolvedConstantIsTheRunsReport) {
+  session().state.flags.QuietMode = true;
+  const RunResult outcome = fixture.Run("1+1; <Q>+1; <R>; 3");
   EXPECT_TRUE(outcome.skippedStatement);
   EXPECT_TRUE(fixture.platform.messages.empty());
-  EXPECT_EQ(session().io.ErrorMessage, "constant <Q> not found") << "the later 3 cleared it";
-  fixture.Run("<Q>; 1/0");
-  EXPECT_EQ(session().io.ErrorMessage, "divide error") << "the failure that ended the line";
-  fixture.Run("2+2");
-  EXPECT_EQ(session().io.ErrorMessage, "");
+  EXPECT_EQ(outcome.report, "constant <Q> not found") << "the later 3 made it the first skipped";
+  EXPECT_EQ(fixture.Run("<Q>; <Z>").report, "constant <Z> not found")
+      << "no evaluation after the last one";
+  EXPECT_EQ(fixture.Run("<Q>; 1/0").report, "divide error") << "the failure that ended the line";
+  EXPECT_EQ(fixture.Run("2+2").report, "");
 }
 
 TEST_F(StatementPreparerTest, SelfReferringConstantsFail) {
   for (const char* line : {"<SELF>", "<LOOPA>+1"}) {
     fixture.platform.messages.clear();
-    EXPECT_TRUE(fixture.Run(line).failed) << line;
+    EXPECT_TRUE(fixture.Run(line).failure) << line;
     ASSERT_EQ(fixture.platform.messages.size(), 1u);
     EXPECT_THAT(fixture.platform.messages[0].text, testing::HasSubstr("refers to itself"));
   }
@@ -173,10 +190,10 @@ TEST_F(StatementPreparerTest, ConstantsLeavingNoFormulaLetterAreCalculated) {
 TEST_F(StatementPreparerTest, FunctionsOfX) {
   fixture.Run("3; <SQ(X)>");
   fixture.Run("25; <ctok(x)>");
-  EXPECT_EQ(session().memories.Value(2), 9);
-  EXPECT_DOUBLE_EQ(session().memories.Value(5), 298.15);
+  EXPECT_EQ(session().state.memories.Value(2), 9);
+  EXPECT_DOUBLE_EQ(session().state.memories.Value(5), 298.15);
   fixture.Run("<SQ(X)>=16");
-  EXPECT_NEAR(session().io.XValue, 4, 1e-6);
+  EXPECT_NEAR(session().state.io.XValue, 4, 1e-6);
 }
 
 TEST_F(StatementPreparerTest, ReplacedKindsInPercentAndMassRequestsKeepMemoriesPadded) {
@@ -190,23 +207,23 @@ TEST_F(StatementPreparerTest, RequestsOfOneStatementAreReplacedFromLeftToRight) 
   // reuses the first one's memory.
   EXPECT_EQ(Prepare("wtWTWT%(O,H2O)+WTwt%(O,H2O)*%(H,H2O)").second,
             "wtM 1      +M 1      *M 2      ");
-  EXPECT_EQ(session().memories.Formula(1), "wt%(O,H2O)");
-  EXPECT_EQ(session().memories.Formula(2), "wt%(H,H2O)");
+  EXPECT_EQ(session().state.memories.Formula(1), "wt%(O,H2O)");
+  EXPECT_EQ(session().state.memories.Formula(2), "wt%(H,H2O)");
   // A request inside a request's argument goes with it (the "*" makes the argument no formula).
   EXPECT_EQ(Prepare("mW(2*MW(H2O))+Mw(H2O)+mol%(H,H2O)").second,
             "M 2" + std::string(10, ' ') + "+M 3    + M 4      ");
-  EXPECT_EQ(session().memories.Formula(3), "MW(H2O)");
+  EXPECT_EQ(session().state.memories.Formula(3), "MW(H2O)");
 }
 
 TEST_F(StatementPreparerTest, AnUnclosedRequestLeavesTheRequestsBeforeItReplaced) {
-  session().io.ExpressionText = "MW(H2O)*MW(CO2";
+  session().state.io.ExpressionText = "MW(H2O)*MW(CO2";
   try {
-    session().preparer.PrepareStatement();
+    preparer.PrepareStatement();
     ADD_FAILURE() << "an unclosed request fails";
   } catch (const CalculationFailure& failure) {
     EXPECT_EQ(failure.Kind(), Fault::UnclosedParentheses);
   }
-  EXPECT_EQ(session().io.ExpressionText, "M 1    *MW(CO2");
+  EXPECT_EQ(session().state.io.ExpressionText, "M 1    *MW(CO2");
 }
 
 }  // namespace

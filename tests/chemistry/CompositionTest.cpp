@@ -80,7 +80,7 @@ class CompositionTest : public testing::Test {
  protected:
   CompositionTest() : fixture(ShippedDatabaseText()) {}
 
-  FormulaParser& Parser() { return fixture.session->formulas; }
+  FormulaParser& Parser() { return fixture.session->calculator.Formulas(); }
   double Weight(const std::string& symbol) {
     std::string key = symbol;
     key.resize(2, ' ');
@@ -90,7 +90,7 @@ class CompositionTest : public testing::Test {
   // The value of the newest memory with that formula text, after running line.
   double Calculated(const std::string& line, const std::string& formula) {
     fixture.Run(line);
-    const Memories& memories = fixture.session->memories;
+    const Memories& memories = fixture.session->state.memories;
     for (int n = memories.MemoryCount(); n >= 1; --n) {
       if (memories.Formula(n) == formula) return memories.Value(n);
     }

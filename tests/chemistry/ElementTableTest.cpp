@@ -109,13 +109,12 @@ class ElementSymbolResolution : public testing::Test {
   Session& session() { return *fixture.session; }
   // The molar mass; the statement's kind becomes what the driver makes of the reading.
   double Mass(const std::string& text) {
-    const MassResult result = session().formulas.MolarMass(text);
-    session().statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
+    const MassResult result = session().calculator.Formulas().MolarMass(text);
+    session().state.statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
     return result.mass;
   }
   // The message stored for the user, or a note that the text did not fail.
   std::string FailureMessage(const std::string& text) {
-    session().io.ErrorMessage.clear();
     try {
       return "no failure: " + std::to_string(Mass(text));
     } catch (const CalculationFailure& failure) {
@@ -178,7 +177,7 @@ TEST_F(ElementSymbolResolution, LoneEOrMMakesTheTextACalculation) {
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(Mass(c.text), c.mass) << c.text;
-    EXPECT_EQ(session().statement.Kind, c.kind) << c.text;
+    EXPECT_EQ(session().state.statement.Kind, c.kind) << c.text;
   }
 }
 
@@ -255,7 +254,7 @@ TEST_F(ElementSymbolResolution, RadicalAddedToTheDatabaseIsFoundAfterTheListsAre
 
 TEST_F(ElementSymbolResolution, ElementsOfAnExpandedRadicalAreListed) {
   Mass("NaOAc");
-  EXPECT_EQ(session().formulas.FormulaElements(), "NaO C H ");
+  EXPECT_EQ(session().calculator.Formulas().FormulaElements(), "NaO C H ");
 }
 
 // Radical definitions that count how often a value is read.

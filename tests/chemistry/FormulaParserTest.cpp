@@ -41,11 +41,11 @@ class FormulaParserTest : public testing::Test {
   FormulaParserTest() : fixture(kParserDatabase) {}
 
   Session& session() { return *fixture.session; }
-  FormulaParser& parser() { return session().formulas; }
+  FormulaParser& parser() { return session().calculator.Formulas(); }
   // The molar mass; the statement's kind becomes what the driver makes of the reading.
   double Mass(const std::string& text) {
     const MassResult result = parser().MolarMass(text);
-    session().statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
+    session().state.statement.Kind = result.isFormula ? EntryKind::Form : EntryKind::Calc;
     return result.mass;
   }
   Outcome Run(const std::string& text) {
@@ -57,7 +57,7 @@ class FormulaParserTest : public testing::Test {
       outcome.fault = failure.Kind();
       if (failure.IsMessage()) outcome.message = failure.Text();
     }
-    outcome.kind = session().statement.Kind;
+    outcome.kind = session().state.statement.Kind;
     return outcome;
   }
 
@@ -72,7 +72,7 @@ TEST_F(FormulaParserTest, WaysOfWritingWater) {
   for (const char* formula :
        {"H2O", "(H2O)", "H2O1", "H 2 O", " H2O ", "((H2O))", "(H)2O", "HOH", "H2(O)1"}) {
     ExpectMass(Mass(formula), kWater, formula);
-    EXPECT_EQ(session().statement.Kind, EntryKind::Form) << formula;
+    EXPECT_EQ(session().state.statement.Kind, EntryKind::Form) << formula;
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(FormulaParserTest, ComponentsAndTheirMultipliers) {
   };
   for (const auto& c : cases) {
     ExpectMass(Mass(c.formula), c.mass, c.formula);
-    EXPECT_EQ(session().statement.Kind, EntryKind::Form) << c.formula;
+    EXPECT_EQ(session().state.statement.Kind, EntryKind::Form) << c.formula;
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(FormulaParserTest, ElementPercentByMassAndByAtoms) {
   for (const auto& c : cases) {
     for (const bool byAtoms : {false, true}) {
       parser().CountAtomsMode = byAtoms;
-      session().statement.Kind = EntryKind::Form;
+      session().state.statement.Kind = EntryKind::Form;
       ExpectMass(parser().ElementPercent(c.symbol, c.formula), byAtoms ? c.byAtoms : c.byMass,
                  std::string(c.symbol) + " in " + c.formula + (byAtoms ? " by atoms" : " by mass"));
     }
@@ -177,7 +177,7 @@ TEST_F(FormulaParserTest, ElementPercentByMassAndByAtoms) {
 }
 
 TEST_F(FormulaParserTest, ElementPercentOfNothingFailsClearly) {
-  session().statement.Kind = EntryKind::Form;
+  session().state.statement.Kind = EntryKind::Form;
   try {
     parser().ElementPercent("O ", "");
     ADD_FAILURE() << "a whole of 0 must fail";
@@ -187,7 +187,7 @@ TEST_F(FormulaParserTest, ElementPercentOfNothingFailsClearly) {
 }
 
 TEST_F(FormulaParserTest, FailedPercentLeavesTheMolarMassWhole) {
-  session().statement.Kind = EntryKind::Form;
+  session().state.statement.Kind = EntryKind::Form;
   EXPECT_THROW(parser().ElementPercent("H ", "H2Xy"), CalculationFailure);
   ExpectMass(Mass("H2O"), kWater, "H2O after a failed percentage");
 }
@@ -205,7 +205,7 @@ TEST_F(FormulaParserTest, FormulaElementsInOrderOfFirstAppearance) {
     Mass(c.formula);
     EXPECT_EQ(parser().FormulaElements(), c.elements) << c.formula;
   }
-  session().statement.Kind = EntryKind::Form;
+  session().state.statement.Kind = EntryKind::Form;
   parser().ElementPercent("Na", "NaOH");
   EXPECT_EQ(parser().FormulaElements(), "NaO H ") << "a percentage lists its formula's elements";
 }
@@ -361,7 +361,7 @@ TEST(FormulaParserRadicals, ComponentsThatEndInsideARadical) {
                          "[Constants-Radicals]\n"
                          "Aq=H2O+H2O|two waters\n"
                          "Hz=H+NaCl(.)5H2O|a hydrogen, a salt and five waters\n");
-  FormulaParser& parser = fixture.session->formulas;
+  FormulaParser& parser = fixture.session->calculator.Formulas();
   const double water = 2 * 1.008 + 15.999;
   const double salt = 22.990 + 35.45;
   const double hz = 1.008 + salt + 5 * water;

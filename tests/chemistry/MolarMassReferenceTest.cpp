@@ -174,7 +174,9 @@ class MolarMassShippedDatabase : public testing::Test {
       weights[key] = weight;
   }
 
-  double Mass(const std::string& text) { return fixture.session->formulas.MolarMass(text).mass; }
+  double Mass(const std::string& text) {
+    return fixture.session->calculator.Formulas().MolarMass(text).mass;
+  }
 
   SessionFixture fixture;
   std::map<std::string, double> weights;
@@ -188,15 +190,15 @@ TEST_F(MolarMassShippedDatabase, EverydayFormulasMatchTheirHandCounts) {
       ASSERT_TRUE(weights.count(symbol)) << symbol;
       expected += count * weights[symbol];
     }
-    const MassResult mass = fixture.session->formulas.MolarMass(row.formula);
+    const MassResult mass = fixture.session->calculator.Formulas().MolarMass(row.formula);
     EXPECT_NEAR(mass.mass, expected, 1e-9 * expected) << row.formula;
     EXPECT_TRUE(mass.isFormula) << row.formula;
   }
 }
 
 TEST_F(MolarMassShippedDatabase, OxygenShareOfWater) {
-  FormulaParser& parser = fixture.session->formulas;
-  fixture.session->statement.Kind = EntryKind::Form;
+  FormulaParser& parser = fixture.session->calculator.Formulas();
+  fixture.session->state.statement.Kind = EntryKind::Form;
   const double byMass = parser.ElementPercent("O ", "H2O");
   EXPECT_NEAR(byMass, 100 * weights["O"] / (2 * weights["H"] + weights["O"]), 1e-9);
   EXPECT_NEAR(byMass, 88.8, 0.05);

@@ -22,13 +22,15 @@ struct GoldenCase {
   std::string stderrText;
   int exitStatus = 0;
   int line = 0;
+  std::string input;  // the entry lines given to "-"
 };
 
 std::string Unescape(const std::string& text) {
   std::string result;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 't') {
-      result += '\t';
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == 't' || next == 'r')) {
+      result += next == 't' ? '\t' : '\r';
       ++i;
     } else {
       result += text[i];
@@ -45,13 +47,17 @@ std::vector<GoldenCase> ReadGolden(const std::string& path) {
   while (std::getline(file, line)) {
     ++number;
     if (line.rfind("$ ", 0) == 0) {
-      cases.push_back({Unescape(line.substr(2)), "", "", 0, number});
+      cases.push_back({Unescape(line.substr(2)), "", "", 0, number, ""});
     } else if (line.rfind("1| ", 0) == 0 || line == "1|") {
       cases.back().stdoutText += Unescape(line.size() > 3 ? line.substr(3) : "") + "\n";
     } else if (line.rfind("2| ", 0) == 0) {
       cases.back().stderrText += Unescape(line.substr(3)) + "\n";
     } else if (line.rfind("? ", 0) == 0) {
       cases.back().exitStatus = std::stoi(line.substr(2));
+    } else if (line.rfind("<| ", 0) == 0) {
+      cases.back().input += Unescape(line.substr(3));
+    } else if (line.rfind("< ", 0) == 0 || line == "<") {
+      cases.back().input += Unescape(line.size() > 2 ? line.substr(2) : "") + "\n";
     }
   }
   return cases;
@@ -64,7 +70,8 @@ struct Result {
 
 // Runs the program with TORVANE_HOME at home and no display, so no clipboard tool is used.
 Result RunProgram(const std::vector<std::string>& arguments, const std::string& home,
-                  const std::vector<std::string>& extraEnvironment = {}) {
+                  const std::vector<std::string>& extraEnvironment = {},
+                  const std::string& stdinPath = "/dev/null") {
   testing_support::TempDirectory scratch;
   std::vector<std::string> environment = {"TORVANE_HOME=" + home, "PATH=/usr/bin:/bin"};
   for (const auto& entry : extraEnvironment) {
@@ -74,8 +81,9 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
       environment.push_back(entry);
   }
   Result result;
-  result.exitStatus = testing_support::WaitForExit(testing_support::SpawnProgram(
-      TORVANE_EXECUTABLE, arguments, environment, scratch.File("out"), scratch.File("err")));
+  result.exitStatus = testing_support::WaitForExit(
+      testing_support::SpawnProgram(TORVANE_EXECUTABLE, arguments, environment, scratch.File("out"),
+                                    scratch.File("err"), stdinPath));
   result.stdoutText = scratch.Read("out");
   result.stderrText = scratch.Read("err");
   return result;
@@ -91,6 +99,70 @@ TEST(CommandLine, GoldenEntryLines) {
     EXPECT_EQ(result.stdoutText, c.stdoutText) << "golden.txt:" << c.line << " " << c.argument;
     EXPECT_EQ(result.stderrText, c.stderrText) << "golden.txt:" << c.line << " " << c.argument;
     EXPECT_EQ(result.exitStatus, c.exitStatus) << "golden.txt:" << c.line << " " << c.argument;
+  }
+}
+
+// Each input once through standard input and once from a file: both read the same lines.
+TEST(CommandLine, EntryLinesFromStandardInputAndFromAFile) {
+  const auto cases = ReadGolden(std::string(TORVANE_SOURCE_DIR) + "/tests/cli/lines.txt");
+  ASSERT_GT(cases.size(), 5u);
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.argument, "-") << "lines.txt:" << c.line;
+    testing_support::TempDirectory input;
+    input.Write("lines", c.input);
+    const Result piped = RunProgram({"-"}, kFixture, {}, input.File("lines"));
+    const Result fromFile = RunProgram({"-f", input.File("lines")}, kFixture);
+    for (const Result* result : {&piped, &fromFile}) {
+      const char* how = result == &piped ? " (standard input)" : " (-f FILE)";
+      EXPECT_EQ(result->stdoutText, c.stdoutText) << "lines.txt:" << c.line << how;
+      EXPECT_EQ(result->stderrText, c.stderrText) << "lines.txt:" << c.line << how;
+      EXPECT_EQ(result->exitStatus, c.exitStatus) << "lines.txt:" << c.line << how;
+    }
+  }
+}
+
+// What the arguments around "-" and "-f" mean, and an input that cannot be read. Standard input
+// holds "2+2" unless the case names another file.
+TEST(CommandLine, LineInputArguments) {
+  testing_support::TempDirectory folder;
+  folder.Write("lines", "2+2\n");
+  folder.Write("blank name", "3+3\n");
+  const std::string missing = folder.File("missing");
+  const std::string usage =
+      "torvane: -f needs exactly one FILE (torvane -f FILE); torvane - reads standard input\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string stdoutText, stderrText;
+    int exitStatus;
+    std::string stdinPath;
+  } cases[] = {
+      {{"-f", missing},
+       "",
+       "torvane: cannot read " + missing + ": No such file or directory\n",
+       2,
+       ""},
+      {{"-f", folder.Path()},
+       "",
+       "torvane: cannot read " + folder.Path() + ": Is a directory\n",
+       2,
+       ""},
+      {{"-"}, "", "torvane: cannot read standard input: Is a directory\n", 2, folder.Path()},
+      {{"-f"}, "", usage, 2, ""},
+      {{"-f", folder.File("lines"), "x"}, "", usage, 2, ""},
+      {{"-f", folder.File("blank name")}, "M1: 6\t3+3\n", "", 0, ""},
+      {{"-f", "-"}, "M1: 4\t2+2\n", "", 0, ""},  // "-" as the FILE: standard input
+      {{"-", "5"}, "M1: -5\t- 5\n", "", 0, ""},  // more than "-": an entry line, as before
+      {{"- 5"}, "M1: -5\t- 5\n", "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const Result result = RunProgram(c.arguments, kFixture, {},
+                                     c.stdinPath.empty() ? folder.File("lines") : c.stdinPath);
+    std::string shown;
+    for (const auto& argument : c.arguments)
+      shown += " " + argument;
+    EXPECT_EQ(result.stdoutText, c.stdoutText) << shown;
+    EXPECT_EQ(result.stderrText, c.stderrText) << shown;
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << shown;
   }
 }
 
@@ -110,10 +182,34 @@ TEST(CommandLine, AMissingDatabaseIsSaidOnceAndArithmeticStillWorks) {
 
   empty.Write("TORVANE.INI", "[Options]\nDefault Significant Digits=3\n");
   const Result noWeights = RunProgram({"H2O"}, empty.Path());
+  // A formula fails with what is missing, said once, not with a symbol that is no element.
   EXPECT_EQ(noWeights.stderrText, "TORVANE.INI in " + empty.Path() +
                                       " has no [AtomicWeights] section: formulas cannot be "
-                                      "calculated\nAtomic number for H  not found.\n");
+                                      "calculated\n");
   EXPECT_EQ(noWeights.exitStatus, 1);
+}
+
+// A database of an older edition, with CRLF line ends, is read as it stands and never rewritten.
+TEST(CommandLine, AUsersDatabaseIsReadAndLeftAsItIs) {
+  testing_support::TempDirectory home;
+  const std::string database =
+      "[Options]\r\nDefault Significant Digits=0\r\n[AtomicWeights]\r\nH=1.008\r\n"
+      "[Constants]\r\nPhysical=\r\n[Constants-Physical]\r\nME=9.1093837015E-31|electron mass "
+      "in CODATA 2018\r\n";
+  home.Write("TORVANE.INI", database);
+  home.Write("lines", "<ME>\nH2\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(home.File("TORVANE.INI").c_str(), &before), 0);
+  const Result oneShot = RunProgram({"<ME>*2"}, home.Path());
+  EXPECT_EQ(oneShot.stdoutText, "M1: 9.1093837015E-31\t<ME>\nM2: 1.8218767403E-30\t<ME>*2\n");
+  const Result lines = RunProgram({"-"}, home.Path(), {}, home.File("lines"));
+  EXPECT_EQ(lines.stdoutText, "M1: 9.1093837015E-31\t<ME>\nM2: 2.016\tMW(H2)\n");
+  EXPECT_EQ(home.Read("TORVANE.INI"), database);
+  struct stat after {};
+  ASSERT_EQ(::stat(home.File("TORVANE.INI").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "written to";
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << "written to";
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutCalculating) {

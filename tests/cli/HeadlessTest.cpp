@@ -13,6 +13,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -93,6 +94,21 @@ TEST_F(HeadlessTest, ServesTheLinkUntilASignalEndsIt) {
     ::kill(pid, signal);
     EXPECT_EQ(Wait(), 0) << "ends cleanly on signal " << signal;
   }
+}
+
+// Nobody would see the program QUICKURL opens: without a display it is never started, not even
+// for "HTML", which writes the pages all the same.
+TEST_F(HeadlessTest, StartsNoQuickUrlProgram) {
+  WriteHome(0);
+  home.Write("TORVANE.INI", "[Options]\nQUICKURL=/usr/bin/touch " + home.File("started") + "\n" +
+                                home.Read("TORVANE.INI").substr(10));
+  home.Write("torvane1.ht_", "<index>%%refs%%</index>");
+  Spawn({"HTML"});
+  ASSERT_GT(ServedPort(), 0) << home.Read("err");
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_THAT(home.Read("torvane1.htm"), HasSubstr("<index>"));
+  EXPECT_FALSE(std::filesystem::exists(home.File("started")));
 }
 
 TEST_F(HeadlessTest, WithoutItsPortAndATerminalItSaysSoAndEnds) {

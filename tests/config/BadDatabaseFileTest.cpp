@@ -133,8 +133,8 @@ TEST_P(BadDatabaseFile, StartsSaysWhatIsWrongAndNeverDamagesIt) {
 
   // Arithmetic needs no database.
   window.entryline().SetText("6*7");
-  EXPECT_FALSE(session.driver.RunCalculation().failed);
-  EXPECT_EQ(session.memories.Value(session.memories.MemoryCount()), 42);
+  EXPECT_FALSE(session.calculator.Run(window.entryline().Text(), session.state).failure);
+  EXPECT_EQ(session.state.memories.Value(session.state.memories.MemoryCount()), 42);
 
   // A write: refused with nothing changed, or the old bytes kept and the new key readable.
   const std::string old = before.at(c.file);

@@ -94,9 +94,9 @@ TEST_F(IniAccessTest, LongKeyListsAreCut) {
 }
 
 TEST_F(IniAccessTest, WritesAndDeletes) {
-  auto& memories = fixture.session->memories;
-  memories.AddMemory(1, "a", false);
-  memories.AddMemory(2, "b", false);
+  auto& memories = fixture.session->state.memories;
+  memories.Add(1, "a", 0);
+  memories.Add(2, "b", 0);
   ini().SetDatabaseChanged(false);
   EXPECT_TRUE(ini().WriteIniValue("Values", "", "plain", "13"));
   EXPECT_TRUE(ini().DatabaseChanged());

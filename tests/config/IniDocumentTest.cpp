@@ -299,5 +299,134 @@ TEST(IniDocumentDamaged, ParsesAsFarAsItCanAndRoundTrips) {
   EXPECT_EQ(IniDocument::Parse(contents[5]).Value("S", "K"), "v");
 }
 
+// ---- Batches -------------------------------------------------------------------------------
+
+// The edits one by one through SetValue and DeleteKey: what a batch must give byte for byte.
+std::string OneByOne(const std::string& content, const std::vector<IniEdit>& edits) {
+  IniDocument document = IniDocument::Parse(content);
+  for (const IniEdit& edit : edits) {
+    if (edit.value) {
+      EXPECT_TRUE(document.SetValue(edit.section, edit.key, *edit.value));
+    } else {
+      document.DeleteKey(edit.section, edit.key);
+    }
+  }
+  return document.Serialize();
+}
+
+IniEdit Set(std::string section, std::string key, std::string value) {
+  return {std::move(section), std::move(key), std::move(value)};
+}
+IniEdit Delete(std::string section, std::string key) {
+  return {std::move(section), std::move(key), std::nullopt};
+}
+
+struct BatchCase {
+  const char* name;
+  std::string content;
+  std::vector<IniEdit> edits;
+};
+void PrintTo(const BatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class IniDocumentBatch : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(IniDocumentBatch, GivesTheFileOfTheEditsOneByOne) {
+  const BatchCase& c = GetParam();
+  IniDocument document = IniDocument::Parse(c.content);
+  ASSERT_TRUE(document.Apply(c.edits));
+  const std::string expected = OneByOne(c.content, c.edits);
+  EXPECT_EQ(document.Serialize(), expected);
+  // The indexes follow the change: every key reads as in the file written one by one.
+  const IniDocument reparsed = IniDocument::Parse(expected);
+  for (const IniEdit& edit : c.edits) {
+    EXPECT_EQ(document.Value(edit.section, edit.key), reparsed.Value(edit.section, edit.key))
+        << edit.section << "/" << edit.key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, IniDocumentBatch,
+    testing::Values(
+        BatchCase{"EmptyFile", "", {Set("s", "a", "1"), Set("t", "b", "2"), Set("s", "c", "3")}},
+        BatchCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", {Set("s", "a", "1")}},
+        BatchCase{
+            "CrLfFile",
+            "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n",
+            {Set("s", "c", "3"), Set("t", "b", "20"), Set("u", "d", "4"), Set("s", "e", "5")}},
+        BatchCase{"LastLineWithoutEnd", "[s]\na=1", {Set("s", "b", "2"), Set("t", "c", "3")}},
+        BatchCase{"OnlyLineWithoutEnd", "[s]", {Set("s", "a", "1"), Set("s", "b", "2")}},
+        BatchCase{"OnlyLineEndsInLoneCr", "[s]\r", {Set("s", "a", "1"), Set("t", "b", "2")}},
+        BatchCase{"LastLineEndsInLoneCr", "[s]\nk=v\r", {Set("t", "b", "2")}},
+        BatchCase{
+            "ReplaceKeepsBlanksBeforeTheValue",
+            "[s]\n a = 1  \nb=\t\n c =   \n",
+            {Set("s", "a", "2"), Set("s", "B", " 3"), Set("s", "c", "4"), Set("s", "a", "5")}},
+        BatchCase{"InsertAfterCommentsNotAfterBlanks",
+                  "[s]\na=1\n; note\n\n\n[t]\n",
+                  {Set("s", "b", "2"), Set("s", "c", "3")}},
+        BatchCase{"DeletingTheLastLineMovesTheInsertionBack",
+                  "[s]\na=1\n\nb=2\n[t]\nx=1\n",
+                  {Delete("s", "b"), Set("s", "c", "3"), Delete("s", "c"), Set("s", "d", "4")}},
+        BatchCase{"DeleteRemovesEveryLineOfTheKey",
+                  "[s]\nk=1\nK=2\nj=3\nk=4\n[S]\nk=5\n",
+                  {Delete("s", "k"), Set("s", "k", "6"), Set("S", "j", "7")}},
+        BatchCase{"LaterDuplicateSectionUntouched",
+                  "[s]\na=1\n[t]\n[S]\nb=2\n",
+                  {Set("s", "b", "3"), Set("S", "c", "4")}},
+        BatchCase{"AddedThenDeletedAtTheEndOfAFileWithoutLineEnd",
+                  "[s]\na=1",
+                  {Set("s", "b", "2"), Delete("s", "b"), Set("t", "c", "3")}},
+        BatchCase{"DeletingTheFilesLastLineThenAddingASection",
+                  "[s]\na=1\nb=2",
+                  {Delete("s", "b"), Set("t", "c", "3"), Set("s", "d", "4")}},
+        BatchCase{"LinesBeforeTheFirstSectionStay",
+                  "; head\nk=1\n[s]\nk=2\n",
+                  {Set("s", "k", "3"), Delete("s", "k"), Set("s", "k", "4")}},
+        BatchCase{"NamesIgnoreCase",
+                  "[Contributed-Gases]\nNe=20\n",
+                  {Set("CONTRIBUTED-gases", "nE", "21"), Delete("contributed-GASES", "ne"),
+                   Set("Contributed-Gases", "Ar", "40")}},
+        BatchCase{"DeletingWhatIsMissingDoesNothing",
+                  "[s]\na=1\n",
+                  {Delete("t", "a"), Delete("s", "b"), Set("s", "c", "")}}),
+    CaseName<BatchCase>);
+
+TEST(IniDocumentBatch, UnstorableEditRefusesTheWholeBatch) {
+  const std::string content = "[s]\na=1\n";
+  IniDocument document = IniDocument::Parse(content);
+  EXPECT_FALSE(document.Apply({Set("s", "b", "2"), Set("s", "c", "3\n[x]"), Set("s", "d", "4")}));
+  EXPECT_FALSE(document.Apply({Set("s", "b", "2"), Set("s", "=c", "3")}));
+  EXPECT_FALSE(document.Apply({Set("s]", "b", "2")}));
+  EXPECT_EQ(document.Serialize(), content);
+}
+
+// Random edits over a few names, sections and file shapes: the batch agrees with the calls one by
+// one whatever order the additions, replacements and deletions come in.
+TEST(IniDocumentBatch, RandomEditsAgreeWithTheCallsOneByOne) {
+  const std::vector<std::string> contents = {"", "[a]\nk0=1\n\n; c\n[b]\r\nk1=2\r\n",
+                                             "[a]\nk0=1\nk0=2\n[A]\nk1=3", "x\n[b]\n\n\n"};
+  const std::vector<std::string> sections = {"a", "A", "b", "c"};
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 400; ++round) {
+    const std::string& content = contents[round % contents.size()];
+    std::vector<IniEdit> edits;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      std::string section = sections[random() % sections.size()];
+      std::string key = "k" + std::to_string(random() % 4);
+      if (random() % 3 == 0) {
+        edits.push_back(Delete(std::move(section), std::move(key)));
+      } else {
+        edits.push_back(Set(std::move(section), std::move(key), std::to_string(random() % 100)));
+      }
+    }
+    IniDocument document = IniDocument::Parse(content);
+    ASSERT_TRUE(document.Apply(edits));
+    ASSERT_EQ(document.Serialize(), OneByOne(content, edits)) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace torvane

@@ -34,8 +34,8 @@ TEST(LoadConfiguration, OptionsAndElementTable) {
       "[AtomicWeights]\nH=1.008|Hydrogen\nHelium=4.0026\nX=abc\nC=12.011\n");
   Session& session = *fixture.session;
   EXPECT_EQ(session.options.QuickUrl, fixture.directory.Path() + "/..\\pages\\start.htm");
-  EXPECT_EQ(session.digits.Digits(), 2) << "12 read as a number, then modulo 10";
-  EXPECT_EQ(session.digits.Format(), "0.0E+0");
+  EXPECT_EQ(session.state.digits.Digits(), 2) << "12 read as a number, then modulo 10";
+  EXPECT_EQ(session.state.digits.Format(), "0.0E+0");
   EXPECT_EQ(session.elements.ElementSymbols(), " H HeX C ");
   EXPECT_EQ(session.elements.ElementNumber("C "), 4);
   EXPECT_EQ(session.elements.AtomicWeight(2), 4.0026);
@@ -58,7 +58,7 @@ TEST(LoadConfiguration, MissingFilesGiveAnEmptyStart) {
   Session session(ProgramFiles::In(directory.Path()), window, platform);
   EXPECT_FALSE(session.Form_Load(""));
   EXPECT_EQ(session.options.QuickUrl, "");
-  EXPECT_EQ(session.digits.Digits(), 0);
+  EXPECT_EQ(session.state.digits.Digits(), 0);
   EXPECT_EQ(session.elements.Count(), 0);
   EXPECT_EQ(window.Caption(), " Nerrith 0.1");
   EXPECT_TRUE(window.mnuConst().Item(0).Visible()) << "the placeholder keeps its design state";
@@ -95,7 +95,7 @@ TEST(FormLoad, OneShotCalculatesTheArgument) {
   SessionFixture fixture(testing_support::kSmallAtomicWeights);
   fixture.platform.clipboard = "old";
   EXPECT_TRUE(fixture.session->Form_Load("2*3"));
-  EXPECT_TRUE(fixture.session->flags.BatchMode);
+  EXPECT_TRUE(fixture.session->state.flags.BatchMode);
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 6\t2*3"));
   EXPECT_EQ(fixture.platform.clipboard, "6");
   EXPECT_GE(fixture.platform.clipboardClears, 1);
@@ -115,7 +115,7 @@ TEST(FormLoad, InteractiveModesCalculateNothing) {
     SessionFixture fixture(testing_support::kSmallAtomicWeights);
     EXPECT_FALSE(fixture.session->Form_Load(argument)) << argument;
     EXPECT_TRUE(fixture.MemoryLines().empty());
-    EXPECT_FALSE(fixture.session->flags.BatchMode);
+    EXPECT_FALSE(fixture.session->state.flags.BatchMode);
   }
 }
 

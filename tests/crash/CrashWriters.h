@@ -61,7 +61,8 @@ inline const char* kPasswords =
     "[owner@example.org]\n"
     "Misc:MASS=42'Some One 22.12.2026 12:00:00\n";
 
-// Writes through WriteIniValue on one of the three files, switching CurrentIniFile as the parts
+// Writes through WriteIniValue on one of the three files (a write that fails is no matter here:
+// the trials look only at what is on disk), switching CurrentIniFile as the parts
 // of the program that write the other two files do. Each step writes a value in place, appends
 // a key (a longer file) or deletes one (a shorter file).
 inline void WriteMain(Session& session, int k) {
@@ -69,17 +70,17 @@ inline void WriteMain(Session& session, int k) {
   const std::string n = std::to_string(k);
   switch (k % 4) {
     case 0:
-      ini.WriteIniValue("Options", "", "Default Significant Digits", std::to_string(k % 10));
+      (void)ini.WriteIniValue("Options", "", "Default Significant Digits", std::to_string(k % 10));
       break;
     case 1:
-      ini.WriteIniValue("Constants", "Physical", "TRIAL", n + "|trial " + n);
+      (void)ini.WriteIniValue("Constants", "Physical", "TRIAL", n + "|trial " + n);
       break;
     case 2:
-      ini.WriteIniValue("Examples", "Trials", "Trial " + n,
-                        "1+" + n + std::string(k % 7 * 40, ' ') + "|x");
+      (void)ini.WriteIniValue("Examples", "Trials", "Trial " + n,
+                              "1+" + n + std::string(k % 7 * 40, ' ') + "|x");
       break;
     case 3:
-      ini.WriteIniValue("Examples", "Trials", "Trial " + std::to_string(k - 1), kSeparator);
+      (void)ini.WriteIniValue("Examples", "Trials", "Trial " + std::to_string(k - 1), kSeparator);
       break;
   }
 }
@@ -97,13 +98,15 @@ inline void WriteContributed(Session& session, int k) {
   const std::string n = std::to_string(k);
   switch (k % 3) {
     case 0:
-      session.ini.WriteIniValue("Contributed", "Misc", "MASS" + std::to_string(k - 2), kSeparator);
+      (void)session.ini.WriteIniValue("Contributed", "Misc", "MASS" + std::to_string(k - 2),
+                                      kSeparator);
       break;
     case 1:
-      session.ini.WriteIniValue("Contributed", "Misc", "MASS" + n, n + "." + n);
+      (void)session.ini.WriteIniValue("Contributed", "Misc", "MASS" + n, n + "." + n);
       break;
     case 2:
-      session.ini.WriteIniValue("Contributed", "", "Trial" + n, "T" + n + "|owner@example.org");
+      (void)session.ini.WriteIniValue("Contributed", "", "Trial" + n,
+                                      "T" + n + "|owner@example.org");
       break;
   }
 }
@@ -113,16 +116,16 @@ inline void WritePasswords(Session& session, int k) {
   const std::string n = std::to_string(k);
   switch (k % 3) {
     case 0:
-      session.ini.WriteIniValue("Permissions", "", "user" + std::to_string(k - 2) + "@example.org",
-                                kSeparator);
+      (void)session.ini.WriteIniValue("Permissions", "",
+                                      "user" + std::to_string(k - 2) + "@example.org", kSeparator);
       break;
     case 1:
-      session.ini.WriteIniValue("Permissions", "", "user" + n + "@example.org",
-                                "$argon2id$v=19$m=65536,t=2,p=1$" + n);
+      (void)session.ini.WriteIniValue("Permissions", "", "user" + n + "@example.org",
+                                      "$argon2id$v=19$m=65536,t=2,p=1$" + n);
       break;
     case 2:
-      session.ini.WriteIniValue("owner@example.org", "", "Misc:MASS" + n,
-                                n + "'Some One 22.12.2026 12:00:00");
+      (void)session.ini.WriteIniValue("owner@example.org", "", "Misc:MASS" + n,
+                                      n + "'Some One 22.12.2026 12:00:00");
       break;
   }
 }

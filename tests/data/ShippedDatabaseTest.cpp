@@ -50,6 +50,27 @@ TEST(ShippedDatabase, PinsTheDataEdition) {
   }
 }
 
+// The measured constants are CODATA 2022; the exact ones (NA, R, F ...) are the same in every
+// edition since 2019, so only the measured ones tell the edition apart.
+TEST(ShippedDatabase, PinsTheConstantsEdition) {
+  const struct {
+    const char* name;
+    double value;
+  } codata2022[] = {
+      {"ME", 9.1093837139E-31},   {"MP", 1.67262192595E-27},  {"MN", 1.67492750056E-27},
+      {"U", 1.66053906892E-27},   {"ALPHA", 0.0072973525643}, {"A0", 5.29177210544E-11},
+      {"EH", 4.359744722206E-18}, {"RINF", 10973731.568157},  {"RY", 2.179872361103E-18},
+      {"EPS0", 8.8541878188E-12}, {"MU0", 1.25663706127E-6},  {"KE", 8.9875517862E9},
+      {"G", 6.6743E-11},          {"NA", 6.02214076E23}};
+  for (const auto& constant : codata2022) {
+    testing_support::SessionFixture fixture(ShippedDatabase());
+    const RunResult outcome = fixture.Run(std::string("<") + constant.name + ">");
+    ASSERT_FALSE(outcome.Failed()) << constant.name;
+    const Memories& memories = fixture.session->state.memories;
+    EXPECT_DOUBLE_EQ(memories.Value(memories.MemoryCount()), constant.value) << constant.name;
+  }
+}
+
 TEST(ShippedDatabase, EveryExampleCalculates) {
   testing_support::SessionFixture listing(ShippedDatabase());
   const auto examples = Examples(*listing.session);
@@ -57,13 +78,13 @@ TEST(ShippedDatabase, EveryExampleCalculates) {
   for (const auto& example : examples) {
     testing_support::SessionFixture fixture(ShippedDatabase());
     Session& session = *fixture.session;
-    session.flags.BatchMode = true;  // as from the command line: equations without a window
+    session.state.flags.BatchMode = true;  // as from the command line: equations without a window
     const std::string entry =
         session.ini.ReadIniValue("Examples", example.subcategory, example.name);
     ASSERT_FALSE(entry.empty()) << example.name;
-    const RunOutcome outcome = fixture.Run(entry);
-    EXPECT_FALSE(outcome.failed || outcome.skippedStatement || outcome.equationFailed)
-        << example.name << ": " << entry << " -> " << session.io.ErrorMessage;
+    const RunResult outcome = fixture.Run(entry);
+    EXPECT_FALSE(outcome.failure.has_value() || outcome.skippedStatement || outcome.equationFailed)
+        << example.name << ": " << entry << " -> " << outcome.report;
     EXPECT_TRUE(fixture.platform.messages.empty()) << example.name;
     EXPECT_FALSE(fixture.MemoryLines().empty()) << example.name;
   }
@@ -90,9 +111,9 @@ TEST(ShippedDatabase, WorkedExamplesGiveTheirStatedResults) {
   };
   for (const auto& c : cases) {
     testing_support::SessionFixture fixture(ShippedDatabase());
-    fixture.session->flags.BatchMode = true;
+    fixture.session->state.flags.BatchMode = true;
     fixture.Run(c.entry);
-    const Memories& memories = fixture.session->memories;
+    const Memories& memories = fixture.session->state.memories;
     EXPECT_NEAR(memories.Value(memories.MemoryCount()), c.result, c.tolerance) << c.entry;
   }
 }
@@ -101,12 +122,12 @@ TEST(ShippedDatabase, RadicalsFollowTheirChoice) {
   testing_support::SessionFixture fixture(ShippedDatabase());
   Session& session = *fixture.session;
   fixture.Run("AcOH");  // acetic acid, with the acetyl radical
-  EXPECT_NEAR(session.memories.Value(1), 2 * 12.011 + 4 * 1.008 + 2 * 15.999, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(1), 2 * 12.011 + 4 * 1.008 + 2 * 15.999, 1e-9);
   fixture.Run("Pr2O3");  // praseodymium stays an element
-  EXPECT_NEAR(session.memories.Value(2), 2 * 140.91 + 3 * 15.999, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(2), 2 * 140.91 + 3 * 15.999, 1e-9);
   session.options.ExpandRadicals = false;
   fixture.Run("AcCl3");
-  EXPECT_NEAR(session.memories.Value(3), 227 + 3 * 35.45, 1e-9);
+  EXPECT_NEAR(session.state.memories.Value(3), 227 + 3 * 35.45, 1e-9);
 }
 
 }  // namespace

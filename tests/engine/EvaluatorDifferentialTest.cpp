@@ -331,8 +331,8 @@ class EvaluatorDifferentialTest : public testing::Test {
     io.XValue = 0;
     try {
       evaluator.EvaluateExpression();
-    } catch (const CalculationFailure&) {
-      return {true, 0, io.ErrorMessage};
+    } catch (const CalculationFailure& failure) {
+      return {true, 0, failure.Step()};
     }
     return {false, io.XValue, ""};
   }

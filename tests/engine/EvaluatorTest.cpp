@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/CalculationFailure.h"
-#include "forms/DebugSink.h"
+#include "engine/DebugSink.h"
 
 namespace torvane {
 namespace {
@@ -26,8 +26,8 @@ class EvaluatorTest : public testing::Test {
     return state.XValue;
   }
 
-  // The message a failed evaluation reports (the step named in ErrorMessage, else the failure's
-  // own message), "" when it leaves the generic report, or "<no failure>".
+  // The message a failed evaluation reports (the step it names, else the failure's own
+  // message), "" when it leaves the generic report, or "<no failure>".
   std::string Failure(const std::string& expression, EvaluationMode mode = EvaluationMode::Direct) {
     state.Mode = mode;
     state.ExpressionInput = expression;
@@ -35,7 +35,7 @@ class EvaluatorTest : public testing::Test {
       evaluator.EvaluateExpression();
     } catch (const CalculationFailure& failure) {
       lastFault = failure.Kind();
-      if (!state.ErrorMessage.empty()) return state.ErrorMessage;
+      if (!failure.Step().empty()) return failure.Step();
       return failure.IsMessage() ? failure.Text() : "";
     }
     return "<no failure>";
@@ -137,14 +137,19 @@ TEST_F(EvaluatorTest, XStandsForXValue) {
 }
 
 TEST_F(EvaluatorTest, MemoryRecall) {
-  memories[3] = 7;
-  memories[2] = 4.5;
+  memories.Set(3, 7);
+  memories.Set(2, 4.5);
+  memories.Set(1, 0);
   EXPECT_DOUBLE_EQ(Direct("M3"), 7);
   EXPECT_DOUBLE_EQ(Direct("M2.7"), 4.5);
   EXPECT_DOUBLE_EQ(Direct("2M3"), 14);
   EXPECT_DOUBLE_EQ(Direct("M 1+1"), 1);  // recall binds to its number: M1 = 0, plus 1
+  EXPECT_DOUBLE_EQ(Direct("M0+1"), 1) << "slot 0 reads 0";
   EXPECT_EQ(Failure("M1001"), "");
   EXPECT_EQ(lastFault, Fault::MemoryOutOfRange);
+  EXPECT_EQ(Failure("2*M4"), "memory 4 does not exist") << "never stored: no silent 0";
+  memories.ForgetAll();
+  EXPECT_EQ(Failure("M3"), "memory 3 does not exist");
 }
 
 TEST_F(EvaluatorTest, EmptyParenthesesReturnThePreviousResult) {
@@ -179,7 +184,7 @@ TEST_F(EvaluatorTest, FailuresNameTheStep) {
       {"200!", "factorial error"},
       {"(1E15)!", "factorial error"},
       {"(1E300)!", "factorial error"},
-      // steps without a name leave ErrorMessage empty for the generic report
+      // steps without a name leave the generic report
       {"1D400", ""},
       {"9E308", ""},  // the decimal exponent step has no name of its own
       {"5)", ""},
@@ -271,7 +276,6 @@ TEST_F(EvaluatorTest, SubtractionShrinksTheSimplexStep) {
 TEST_F(EvaluatorTest, ExpressionTextIsConsumed) {
   Direct("1+2");
   EXPECT_EQ(state.ExpressionText, "");
-  EXPECT_EQ(state.ErrorMessage, "");
 }
 
 class RecordingSink : public DebugSink {

@@ -1,30 +1,64 @@
 #include <gtest/gtest.h>
 
-#include "forms/MainWindowLayout.h"
 #include "forms/MemoryMainWindow.h"
 #include "forms/MemorySimplexWindow.h"
-#include "forms/SimplexWindowLayout.h"
 #include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
 
 namespace torvane {
 namespace {
 
-using testing_support::ExpectViewMatchesLayout;
+// What a person sees of a window at start, written out here rather than read from the window's
+// own design table, so that a wrong table fails.
+struct ShownAtStart {
+  const char* name;
+  const char* text;  // caption, or text of a text box
+  bool visible;
+};
+
+template <typename Lookup>
+void ExpectShownAtStart(std::initializer_list<ShownAtStart> controls, Lookup lookup) {
+  for (const ShownAtStart& expected : controls) {
+    const Control* control = lookup(expected.name);
+    ASSERT_NE(control, nullptr) << expected.name;
+    EXPECT_EQ(testing_support::ShownText(*control), expected.text) << expected.name;
+    EXPECT_EQ(control->Visible(), expected.visible) << expected.name;
+  }
+}
 
 TEST(MainWindow, DesignStateAtStart) {
   MemoryMainWindow window;
-  const int found = ExpectViewMatchesLayout(
-      main_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_EQ(found, 12) << "every control but the link labels and the timer";
+  ExpectShownAtStart(
+      {
+          {"Label1", "Enter calculation(s) separated by semicolons", true},
+          {"entryline", "", true},
+          {"Calculate", "Calculate", true},
+          {"lstKey", "", false},
+          {"Label2", "Left-click on a memory line to retrieve value; double click for formula",
+           true},
+          {"memories", "", true},
+          {"LblX", "x =", false},
+          {"txtX", "txtX", false},
+          {"lblE", "err =", false},
+          {"txtE", "txtX", false},
+          {"lblClip", "Clipboard:", false},
+          {"lstLink", "", false},
+      },
+      [&](std::string_view name) { return window.ControlNamed(name); });
   EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
-  EXPECT_EQ(window.Caption(), main_window::kDesignCaption);
-  for (const auto& item : main_window::kOptionItems) {
-    MenuItem& option = item.name == "optQuick"   ? window.optQuick()
-                       : item.name == "optCodes" ? window.optCodes()
-                                                 : window.optRadicals();
-    EXPECT_EQ(option.Checked(), item.checkedAtStart) << item.name;
-    EXPECT_EQ(option.Caption(), item.caption) << item.name;
+  EXPECT_EQ(window.Caption(), " Nerrith");
+  const struct {
+    MenuItem& item;
+    const char* caption;
+    bool checked;
+  } options[] = {
+      {window.optQuick(), "&Quick Simplex", true},
+      {window.optCodes(), "&Constants as Abbreviations", true},
+      {window.optRadicals(), "&Expand Radical such as 'Ac'", false},
+  };
+  for (const auto& option : options) {
+    EXPECT_EQ(option.item.Caption(), option.caption);
+    EXPECT_EQ(option.item.Checked(), option.checked) << option.caption;
   }
 }
 
@@ -39,9 +73,19 @@ TEST(MainWindow, AfterTheFirstResultTheResultLabelsShow) {
 
 TEST(SimplexWindowDesign, DesignStateAtStart) {
   MemorySimplexWindow window;
-  const int found = ExpectViewMatchesLayout(
-      simplex_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_EQ(found, 9) << "every control but the frame and its two prompts";
+  ExpectShownAtStart(
+      {
+          {"label_formula", "", true},
+          {"entry_x0", "", true},
+          {"entry_xinit", "", true},
+          {"label_x", "x =", true},
+          {"label_error", "error =", true},
+          {"label_step", "step =", true},
+          {"cmd_ok", "OK", true},
+          {"cmd_cancel", "Cancel", true},
+          {"cmd_save", "Save", true},
+      },
+      [&](std::string_view name) { return window.ControlNamed(name); });
   EXPECT_TRUE(window.entry_x0().HasFocus()) << "first in the tab order";
 }
 

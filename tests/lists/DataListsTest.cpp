@@ -19,7 +19,7 @@ class DataListsTest : public testing::Test {
 
   std::string Resolve(const std::string& name) {
     int memoryIndex = -1;
-    return session().constants.ResolveConstant(name, memoryIndex);
+    return session().constants.ResolveConstant(name, memoryIndex, session().state.memories);
   }
 
   std::vector<std::string> Captions(MemoryMenuItemArray& menu) {
@@ -53,9 +53,10 @@ TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
   const std::string sep(1, '\0');
-  EXPECT_EQ(lists().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" + sep +
-                                       "Hx" + sep + sep + sep + "Cx" + sep + "Na" + sep + sep);
-  EXPECT_EQ(lists().ConstantRadicalsLength(), 19u);
+  EXPECT_EQ(lists().Database().RadicalKeys(), sep + "Me" + sep + "Et" + sep + "EtOH" + sep + "Ac" +
+                                                  sep + "Hx" + sep + sep + sep + "Cx" + sep + "Na" +
+                                                  sep + sep);
+  EXPECT_EQ(lists().Database().ConstantRadicalsLength(), 19u);
 }
 
 TEST_F(DataListsTest, ResolveConstant) {
@@ -83,12 +84,12 @@ TEST_F(DataListsTest, ResolveConstant) {
 }
 
 TEST_F(DataListsTest, AMemoryOfThatFormulaWins) {
-  session().memories.AddMemory(7, "<NA>", false);
-  session().memories.AddMemory(-2, "<Q>", false);
+  session().state.memories.Add(7, "<NA>", 0);
+  session().state.memories.Add(-2, "<Q>", 0);
   int index = 0;
-  EXPECT_EQ(session().constants.ResolveConstant("<NA>", index), " 7");
+  EXPECT_EQ(session().constants.ResolveConstant("<NA>", index, session().state.memories), " 7");
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(session().constants.ResolveConstant("<q>", index), "-2");
+  EXPECT_EQ(session().constants.ResolveConstant("<q>", index, session().state.memories), "-2");
   EXPECT_EQ(index, 2);
 }
 

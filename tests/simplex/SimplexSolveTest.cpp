@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "simplex/SimplexWindow.h"
 #include "support/SessionFixture.h"
 
@@ -44,7 +44,7 @@ class SimplexSolveTest : public testing::Test {
   // The simplex window is shown, and driven by the test.
   void Interactive(std::function<void(SimplexWindow&)> drive) {
     session().options.QuickSimplex = false;
-    session().flags.BatchMode = false;
+    session().state.flags.BatchMode = false;
     fixture.platform.onShowModal = [this, drive](ModalWindow& window) {
       busyWhileShown = fixture.platform.busyCursor;
       drive(static_cast<SimplexWindow&>(window));
@@ -63,7 +63,7 @@ TEST_F(SimplexSolveTest, QuickSimplexSolvesWithoutTheWindow) {
   EXPECT_EQ(fixture.platform.modalShows, 0);
   ASSERT_EQ(fixture.MemoryLines().size(), 1u);
   EXPECT_THAT(fixture.MemoryLines()[0], EndsWith("\tX^2=2"));
-  EXPECT_NEAR(session().memories.Value(1), kRootOfTwo, 1e-14);
+  EXPECT_NEAR(session().state.memories.Value(1), kRootOfTwo, 1e-14);
   EXPECT_TRUE(fixture.platform.messages.empty());
 }
 
@@ -85,15 +85,15 @@ TEST_F(SimplexSolveTest, OptionsAfterTheCommaSteerTheSearch) {
     run.Run(c.line);
     ASSERT_GE(run.MemoryLines().size(), static_cast<std::size_t>(c.memory)) << c.line;
     EXPECT_THAT(run.MemoryLines()[c.memory - 1], EndsWith(std::string("\t") + c.formula));
-    EXPECT_NEAR(run.session->memories.Value(c.memory), c.root, 1e-12) << c.line;
+    EXPECT_NEAR(run.session->state.memories.Value(c.memory), c.root, 1e-12) << c.line;
     EXPECT_TRUE(run.platform.messages.empty()) << c.line;
   }
 }
 
 TEST_F(SimplexSolveTest, TheStepOptionReachesTheSearch) {
   StartRecorder recorder;
-  session().trace.Trace = &recorder;
-  session().trace.TraceOn = true;
+  session().state.trace.Trace = &recorder;
+  session().state.trace.TraceOn = true;
   fixture.Run("x^2=2, x0=1.5, dx=0.1");
   ASSERT_FALSE(recorder.lines.empty());
   // Start 1.5 and step 0.1: the worse point 1.6, the better 1.5, reflected to 1.4.
@@ -120,11 +120,11 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
   for (const auto& c : cases) {
     SessionFixture run(kSmallAtomicWeights);
     run.session->options.QuickSimplex = c.quick;
-    run.session->flags.BatchMode = c.batch;
-    const RunOutcome outcome = run.Run(c.line);
+    run.session->state.flags.BatchMode = c.batch;
+    const RunResult outcome = run.Run(c.line);
     EXPECT_THAT(run.platform.MessageTexts(), ElementsAre(c.message)) << c.line;
     EXPECT_THAT(run.MemoryLines(), IsEmpty()) << c.line;
-    EXPECT_EQ(run.session->io.XValue, kNoValue) << c.line;
+    EXPECT_TRUE(IsNoValue(run.session->state.io.XValue)) << c.line;
     EXPECT_TRUE(outcome.equationFailed) << c.line;
     EXPECT_EQ(run.platform.modalShows, 0) << c.line;
   }
@@ -132,7 +132,7 @@ TEST_F(SimplexSolveTest, AFailedEquationIsReportedOnceAndStoresNothing) {
 
 TEST_F(SimplexSolveTest, ARunAwaySearchWithoutARootFailsTheEquation) {
   fixture.Run("5");
-  const RunOutcome outcome = fixture.Run("1E200/X=0, x0=1E98");
+  const RunResult outcome = fixture.Run("1E200/X=0, x0=1E98");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 5\t5"));
   EXPECT_EQ(fixture.window.txtX().Caption(), "5");
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("no solution found"));
@@ -160,29 +160,29 @@ TEST_F(SimplexSolveTest, UnattendedTheAnswerSolvesTheEquation) {
   };
   for (const auto& c : cases) {
     SessionFixture run(kSmallAtomicWeights);
-    const RunOutcome outcome = run.Run(c.line);
+    const RunResult outcome = run.Run(c.line);
     EXPECT_TRUE(run.platform.messages.empty()) << c.line;
     EXPECT_FALSE(outcome.equationFailed) << c.line;
     ASSERT_EQ(run.MemoryLines().size(), 1u) << c.line;
-    const double root = run.session->memories.Value(1);
+    const double root = run.session->state.memories.Value(1);
     EXPECT_NEAR(root, c.root, 1E-13 * c.root) << c.line;
     // err is what the equation evaluates to at the answer.
-    const double shownError = run.session->io.EvaluationError;
-    run.session->io.XValue = root;
-    run.session->evaluator.EvaluateExpression();
-    EXPECT_EQ(shownError, run.session->io.EvaluationError) << c.line;
+    const double shownError = run.session->state.io.EvaluationError;
+    run.session->state.io.XValue = root;
+    run.session->state.evaluator.EvaluateExpression();
+    EXPECT_EQ(shownError, run.session->state.io.EvaluationError) << c.line;
     EXPECT_EQ(run.window.txtE().Caption(), GeneralNumberText(shownError)) << c.line;
-    EXPECT_EQ(run.session->io.ErrorMessage, "") << c.line;
+    EXPECT_EQ(outcome.report, "") << c.line;
   }
 }
 
 TEST_F(SimplexSolveTest, AfterAnEquationWithoutSolutionTheLineGoesOn) {
-  const RunOutcome outcome = fixture.Run("X^2=-1;2+2");
+  const RunResult outcome = fixture.Run("X^2=-1;2+2");
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("no solution found"));
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre(EndsWith("\t2+2"), EndsWith("\tX^2=-1;2+2")));
-  EXPECT_EQ(session().memories.Value(2), 4);
+  EXPECT_EQ(session().state.memories.Value(2), 4);
   EXPECT_TRUE(outcome.equationFailed);
-  EXPECT_FALSE(outcome.failed);
+  EXPECT_FALSE(outcome.failure.has_value());
 }
 
 // With the window shown the user judges err: its result is the search's own, not settled.
@@ -194,7 +194,8 @@ TEST_F(SimplexSolveTest, TheShownWindowKeepsTheSearchsResult) {
   fixture.Run("X^2=-1");
   EXPECT_TRUE(fixture.platform.messages.empty());
   ASSERT_EQ(fixture.MemoryLines().size(), 1u);
-  EXPECT_DOUBLE_EQ(session().io.EvaluationError, 1 + std::pow(session().memories.Value(1), 2));
+  EXPECT_DOUBLE_EQ(session().state.io.EvaluationError,
+                   1 + std::pow(session().state.memories.Value(1), 2));
 }
 
 TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {
@@ -232,14 +233,14 @@ TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {
     run.platform.onShowModal = [&](ModalWindow& window) {
       busy = run.platform.busyCursor;
       c.drive(static_cast<SimplexWindow&>(window));
-      saved = run.session->io.XValue;
+      saved = run.session->state.io.XValue;
     };
     run.Run("X^2=2");
     EXPECT_EQ(run.platform.modalShows, 1) << c.name;
     EXPECT_FALSE(busy) << c.name << ": the normal cursor while the window is shown";
     if (c.stores) {
       ASSERT_EQ(run.MemoryLines().size(), 1u) << c.name;
-      EXPECT_EQ(run.session->memories.Value(1), saved) << c.name;
+      EXPECT_EQ(run.session->state.memories.Value(1), saved) << c.name;
       EXPECT_NEAR(saved, kRootOfTwo, 1e-4) << c.name;
     } else {
       EXPECT_THAT(run.MemoryLines(), IsEmpty()) << c.name;
@@ -254,12 +255,12 @@ TEST_F(SimplexSolveTest, AFailureInTheShownWindowIsReportedThere) {
     failed = w.BatchFailed();
     w.cmd_cancel_Click();
   });
-  const RunOutcome outcome = fixture.Run("x!=6");
+  const RunResult outcome = fixture.Run("x!=6");
   EXPECT_TRUE(failed);
   EXPECT_FALSE(busyWhileShown);
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("factorial error"));
   EXPECT_THAT(fixture.MemoryLines(), IsEmpty());
-  EXPECT_FALSE(outcome.failed) << "the window reported it; the line goes on";
+  EXPECT_FALSE(outcome.failure.has_value()) << "the window reported it; the line goes on";
 }
 
 // The equations among the worked examples, from x0 = 0, with the roots their descriptions give.
@@ -287,7 +288,7 @@ TEST(SimplexWorkedExamples, SolveToTheDescribedRoots) {
     ASSERT_FALSE(lines.empty()) << c.entry;
     EXPECT_THAT(lines.back(), EndsWith(std::string("\t") + c.entry));
     // The descriptions give four significant digits.
-    EXPECT_THAT(run.session->memories.Value(run.session->memories.MemoryCount()),
+    EXPECT_THAT(run.session->state.memories.Value(run.session->state.memories.MemoryCount()),
                 DoubleNear(c.root, 5e-4 * c.root))
         << c.entry;
   }

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "config/Options.h"
+#include "calculation/CalculationDialogs.h"
+#include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/DebugSink.h"
 #include "forms/MemorySimplexWindow.h"
+#include "simplex/UnattendedSolve.h"
 #include "support/FakePlatform.h"
 
 namespace torvane {
@@ -54,12 +55,11 @@ testing::Matcher<double> Near(double expected) {
 class SimplexWindowTest : public testing::Test {
  protected:
   SimplexWindowTest() : evaluator(state, trace, memories), window(Parts(), view) {
-    options.QuickSimplex = false;
     trace.Trace = &recorder;
     trace.TraceOn = true;
   }
 
-  SimplexParts Parts() { return {state, flags, trace, evaluator, platform, options}; }
+  SimplexParts Parts() { return {state, trace, evaluator, &dialogs}; }
 
   // Opens the window on an equation, as the driver does.
   void Load(const std::string& equation, const std::string& optionsText = "") {
@@ -77,7 +77,7 @@ class SimplexWindowTest : public testing::Test {
   Evaluator evaluator;
   MemorySimplexWindow view;
   testing_support::FakePlatform platform;
-  Options options;
+  PlatformDialogs dialogs{platform};
   StepRecorder recorder;
   SimplexWindow window;
 };
@@ -225,30 +225,34 @@ TEST_F(SimplexWindowTest, EditingAFieldStartsAfresh) {
   }
 }
 
-TEST_F(SimplexWindowTest, WithoutTheUserUpToThreeBatchesRunAtLoad) {
+TEST_F(SimplexWindowTest, WithoutAPersonUpToThreeBatchesRunFromTheOptionsStart) {
   const struct {
-    bool quick;
-    bool batch;
     const char* equation;
     const char* options;
     std::size_t steps;
     double root;
   } cases[] = {
-      {true, false, "X^2=2", "", 60, std::sqrt(2.0)},
-      {false, true, "X^2=2", "", 60, std::sqrt(2.0)},
-      {true, false, "X^2=4", "x0=2", 20, 2},  // error 0 after the first batch
+      {"X^2=2", "", 60, std::sqrt(2.0)},
+      {"X^2=4", "x0=2", 20, 2},  // error 0 after the first batch
+      {"X^2=2", "X0 = -1, dx=0.5", 60, -std::sqrt(2.0)},
   };
   for (const auto& c : cases) {
-    options.QuickSimplex = c.quick;
-    flags.BatchMode = c.batch;
     recorder.steps.clear();
-    view.entry_x0().SetFocus();
-    Load(c.equation, c.options);
+    state.Mode = EvaluationMode::Solve;
+    state.ExpressionInput = c.equation;
+    const EquationOutcome outcome =
+        SolveUnattended({state, flags, trace, evaluator, nullptr}, SearchStartOf(c.options));
+    EXPECT_FALSE(outcome.failed) << c.equation;
     EXPECT_EQ(recorder.steps.size(), c.steps) << c.equation;
-    EXPECT_EQ(view.cmd_ok().Caption(), "Continue") << c.equation;
-    EXPECT_EQ(Focus(), &view.entry_x0()) << "no focus moves in a window never shown";
     EXPECT_NEAR(state.XValue, c.root, 1e-12) << c.equation;
   }
+}
+
+TEST(SearchStart, ReadBackAsTheWindowsBoxesHoldIt) {
+  EXPECT_EQ(SearchStartOf("x0=0.1234567890123456789").x0, 0.123456789012346);
+  EXPECT_EQ(SearchStartOf("DX=0").step, 0) << "a zero step is no step";
+  EXPECT_EQ(SearchStartOf(" d X = 2e1").step, 20) << "blanks go before the name is looked for";
+  EXPECT_EQ(SearchStartOf("x0=5").step, 0);
 }
 
 TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
@@ -273,7 +277,11 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
     (simplex.*c.close)();
     simplex.Form_Unload();  // the driver unloads the window after every close
     EXPECT_TRUE(simplex.Closed()) << c.name;
-    EXPECT_EQ(state.XValue, c.keeps ? result : kNoValue) << c.name;
+    if (c.keeps) {
+      EXPECT_EQ(state.XValue, result) << c.name;
+    } else {
+      EXPECT_TRUE(IsNoValue(state.XValue)) << c.name;
+    }
     EXPECT_EQ(state.EvaluationError, error) << c.name;
     EXPECT_EQ(shown.Closed(), c.close != &SimplexWindow::Form_Unload) << c.name;
   }
@@ -304,7 +312,7 @@ TEST_F(SimplexWindowTest, ARunAwaySearchEndsWithNoValue) {
   // The error falls for ever as x grows, so every reflection goes twice as far.
   Load("1E200/X=0", "x0=1E98");
   window.cmd_ok_Click();
-  EXPECT_EQ(state.XValue, kNoValue);
+  EXPECT_TRUE(IsNoValue(state.XValue));
   EXPECT_LT(recorder.steps.size(), 20u) << "the batch stops there";
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(window.BatchFailed());
@@ -355,11 +363,11 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
     simplex.Form_Load(c.equation, c.options);
     simplex.cmd_ok_Click();
     ASSERT_TRUE(simplex.BatchFailed()) << c.equation;
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
     simplex.cmd_ok_Click();
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
     simplex.cmd_save_Click();
-    EXPECT_EQ(state.XValue, kNoValue) << c.equation;
+    EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
   }
 }
 
@@ -374,7 +382,7 @@ TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
   ASSERT_TRUE(simplex.BatchFailed());
   const double result = state.XValue;
   const double error = state.EvaluationError;
-  ASSERT_NE(result, kNoValue);
+  ASSERT_FALSE(IsNoValue(result));
   EXPECT_GE(result, 0) << "not the negative trial value that failed";
   evaluator.EvaluateExpression();
   EXPECT_DOUBLE_EQ(state.EvaluationError, error);
@@ -386,7 +394,7 @@ TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
   state.XValue = 2;
   simplex.Form_Load("X^2=2", "");
   simplex.cmd_save_Click();
-  EXPECT_EQ(state.XValue, kNoValue);
+  EXPECT_TRUE(IsNoValue(state.XValue));
 }
 
 }  // namespace

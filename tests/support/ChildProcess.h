@@ -1,7 +1,7 @@
 #pragma once
-// Starts a program as the command-line tests need it: standard input from /dev/null, standard
-// output and error into files, and only the environment given (plus this process's sanitizer
-// settings, so that a sanitized child reports as its parent does).
+// Starts a program as the command-line tests need it: standard input from a file (/dev/null
+// unless given), standard output and error into files, and only the environment given (plus this
+// process's sanitizer settings, so that a sanitized child reports as its parent does).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,10 +18,11 @@ namespace torvane::testing_support {
 // The pid of the started program, -1 when it could not be started.
 inline pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::vector<std::string> environment, const std::string& stdoutPath,
-                          const std::string& stderrPath) {
+                          const std::string& stderrPath,
+                          const std::string& stdinPath = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

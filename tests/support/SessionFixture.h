@@ -32,10 +32,13 @@ class SessionFixture {
   }
 
   // Runs an entry line as Enter in the entry line would.
-  RunOutcome Run(const std::string& line) {
+  const RunResult& Run(const std::string& line) {
     window.entryline().SetText(line);
-    return session->driver.RunCalculation();
+    session->controller.Calculate_Click();
+    return session->controller.LastResult();
   }
+  // The person's calculation state.
+  CalculatorState& State() { return session->state; }
 
   // The memory lines, oldest first.
   std::vector<std::string> MemoryLines() const {

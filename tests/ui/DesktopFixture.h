@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ReactionMemories.h"
 #include "app/Session.h"
 #include "support/TempDirectory.h"
 #include "ui/CompositionWindow.h"
@@ -19,6 +20,7 @@
 #include "ui/QtMainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSimplexWindow.h"
+#include "ui/ReactionWindow.h"
 
 namespace torvane::testing_support {
 
@@ -49,10 +51,15 @@ class DesktopFixture {
                                         QtSimplexWindow::Factory(scale, modals, &window.Window()),
                                         QtEditorWindow::Factory(scale, modals, &window.Window()));
     window.SetController(&session->controller);
-    compositions =
-        std::make_unique<CompositionWindows>(session->formulas, platform, &window.Window());
+    compositions = std::make_unique<CompositionWindows>(session->calculator.Formulas(), platform,
+                                                        &window.Window());
     window.SetCompositionHandler(
         [this](const std::string& formula) { compositions->Open(formula); });
+    reactions = std::make_unique<ReactionWindows>(
+        session->calculator.Formulas(),
+        [this](const std::vector<ReactionMemory>& results) { KeepAsMemories(*session, results); },
+        &window.Window());
+    window.SetReactionHandler([this](const std::string& text) { reactions->Open(text); });
     session->Form_Load("");
   }
 
@@ -80,6 +87,7 @@ class DesktopFixture {
   QtMainWindow window;
   std::unique_ptr<Session> session;
   std::unique_ptr<CompositionWindows> compositions;
+  std::unique_ptr<ReactionWindows> reactions;
 };
 
 }  // namespace torvane::testing_support

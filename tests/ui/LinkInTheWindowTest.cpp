@@ -41,7 +41,10 @@ TEST(LinkInTheWindow, TheGatewayIsAnsweredWhileTheWindowRuns) {
   browser.join();
   service.Stop();
   EXPECT_EQ(body, "<p>6*7</p>x=42;\r\n\r\n");
-  EXPECT_TRUE(desktop.window.lnkWWW().Exists(1)) << "the answer was published on a link label";
+  // The visitor's calculation is the visitor's: the window's memories and x stay as they were.
+  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.session->state.memories.MemoryCount(), 0);
+  EXPECT_FALSE(desktop.window.txtX().Visible());
   EXPECT_FALSE(desktop.window.lstLink().Visible()) << "the queue stays hidden";
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 
 #include "support/CheapPasswordEntry.h"
@@ -112,8 +113,7 @@ class BadRequestTest : public testing::TestWithParam<BadRequest> {
     std::filesystem::create_directory(fixture.directory.File("register"));
     Session& s = *fixture.session;
     link = std::make_unique<RequestLink>(
-        RequestLinkParts{fixture.window, fixture.platform, s.io, s.flags, s.statement, s.digits,
-                         s.memories, s.driver, loop, s.store},
+        RequestLinkParts{fixture.platform, s.calculator, loop, s.store},
         LinkSettings::Read(s.ini, s.files));
     link->SetContributionService(&s.contributions);
   }
@@ -126,33 +126,38 @@ class BadRequestTest : public testing::TestWithParam<BadRequest> {
 TEST_P(BadRequestTest, IsRefusedOrAnsweredAndChangesNoFileItMustNot) {
   const BadRequest& c = GetParam();
   const auto before = DatabaseFiles(fixture.directory.Path());
-  link->Form_LinkExecute(c.command);
-  const bool queued = fixture.window.lstLink().ListCount() == 1;
+  link->Execute(c.command);
+  const bool queued = link->Queue().size() == 1;
   ASSERT_EQ(queued, c.outcome != Outcome::NotQueued);
   if (queued) {
     EXPECT_TRUE(loop.TickTimers());
   }
-  EXPECT_EQ(fixture.window.lstLink().ListCount(), 0);
+  EXPECT_TRUE(link->Queue().empty());
 
   const std::string answerFile = fixture.directory.File("register/linkr5.htm");
   const bool answered = std::filesystem::exists(answerFile);
   EXPECT_EQ(answered, c.outcome == Outcome::Calculated || c.outcome == Outcome::Contribution);
   if (c.outcome != Outcome::NotQueued) {
-    const std::string reply = fixture.window.lnkWWW().Item(5).Caption();
+    const std::string reply = link->Item(5).value_or("");
     ASSERT_THAT(reply, testing::StartsWith(answerFile + ","));
     const std::string id =
         reply.substr(answerFile.size() + 1, reply.rfind(',') - answerFile.size() - 1);
     EXPECT_TRUE(std::isfinite(std::strtod(id.c_str(), nullptr)) && !id.empty()) << "ID " << id;
   }
-  const Memories& memories = fixture.session->memories;
-  for (int i = 1; i <= memories.MemoryCount(); ++i) {
-    EXPECT_TRUE(std::isfinite(memories.Value(i))) << "memory " << i;
-  }
   const std::string page = fixture.directory.Read("register/linkr5.htm");
+  // Every memory of the answer holds a number, and there are at most a thousand.
+  const std::regex memoryValue("name=\"M[0-9]+\" value=\"([^\"]*)\"");
+  int memories = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), memoryValue);
+       it != std::sregex_iterator(); ++it, ++memories) {
+    const std::string value = (*it)[1];
+    EXPECT_TRUE(std::isfinite(std::strtod(value.c_str(), nullptr)) && !value.empty()) << value;
+  }
+  EXPECT_LE(memories, 1000);
+  EXPECT_EQ(fixture.session->state.memories.MemoryCount(), 0) << "the window's stay untouched";
 
   if (c.outcome == Outcome::Calculated) {
     EXPECT_THAT(page, HasSubstr("<p>"));
-    EXPECT_LE(fixture.session->memories.MemoryCount(), 1000);
   }
   if (c.outcome == Outcome::Contribution) {
     EXPECT_THAT(page, HasSubstr("<err>"));
@@ -244,6 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "5 GET /calc?MODIFY=a%3D5&user=ann@example.org&name=Ann&pass=wrong&type=Misc&"
                    "pre=none&GO=Store HTTP/1.1",
                    Outcome::Contribution, "Invalid password for ann@example.org"},
+        // More lines than one contribution may hold: refused before anything is written.
+        BadRequest{"FiveHundredAndOneLines",
+                   "5 GET /calc?MODIFY=" + Repeated("v%3D1%0D%0A", 501) +
+                       Contribution("&type=Misc&pre=none&GO=Store") + " HTTP/1.1",
+                   Outcome::Contribution, "Send at most 500 lines in one contribution"},
         // Memory counts no form sends.
         // A thousand memories are restored; the result, the 1001st, is M1 again.
         BadRequest{"HugeMemoryCount", "5 GET /calc?CALC=M1%2B1&NM=1E300&M1=2 HTTP/1.1",

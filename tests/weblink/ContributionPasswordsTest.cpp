@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "weblink/ContributionFixture.h"
 
 namespace torvane {
@@ -56,6 +58,29 @@ TEST_F(StoredPasswords, NoPlainTextOnDiskAndNoNeedlessRehash) {
   EXPECT_THAT(file, Not(HasSubstr("second-secret")));
   for (const char* page : {"linkr7.htm", "torvanem.htm", "torvane1.htm"}) {
     EXPECT_THAT(fixture.directory.Read(page), Not(HasSubstr("secret"))) << page;
+  }
+}
+
+// The password file holds e-mail addresses and hashes: this user's alone from its first write,
+// and an older one readable by others becomes so at its next rewrite. The contributed values
+// stay readable, as they are published anyway.
+TEST_F(StoredPasswords, ThePasswordFileIsThisUsersAlone) {
+  auto mode = [this](const char* name) {
+    struct stat info {};
+    ::stat(fixture.directory.File(name).c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  for (const bool existed : {false, true}) {
+    if (existed) {
+      fixture.directory.Write("TORVANEP.INI", "[Permissions]\n");
+      ASSERT_EQ(::chmod(fixture.directory.File("TORVANEP.INI").c_str(), 0644), 0);
+    }
+    ContributionForm form;
+    form.user = existed ? "bob@example.org" : "ann@example.org";
+    form.modify = existed ? "Ar=40" : "Ne=20";
+    ASSERT_EQ(fixture.Send(form).err, "SUCCESS!");
+    EXPECT_EQ(mode("TORVANEP.INI"), 0600u) << (existed ? "rewritten" : "new");
+    EXPECT_EQ(mode("TORVANEC.INI") & 0044, 0044u);
   }
 }
 

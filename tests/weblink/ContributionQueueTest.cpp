@@ -41,7 +41,7 @@ TEST(ContributionQueue, OneInFlightTheOthersWaitInArrivalOrder) {
   EXPECT_TRUE(answered.empty());
 
   // Meanwhile the state thread answers calculations.
-  EXPECT_FALSE(fixture.Run("1+1").failed);
+  EXPECT_FALSE(fixture.Run("1+1").failure.has_value());
 
   work.FinishOldest();  // the first one's password
   EXPECT_TRUE(answered.empty()) << "its files are not written yet";
@@ -61,8 +61,8 @@ TEST(ContributionQueue, OneInFlightTheOthersWaitInArrivalOrder) {
 }
 
 double CalculatedSum(ContributionFixture& fixture) {
-  EXPECT_FALSE(fixture.Run("<A>+<B>").failed);
-  const Memories& memories = fixture.session->memories;
+  EXPECT_FALSE(fixture.Run("<A>+<B>").failure.has_value());
+  const Memories& memories = fixture.session->state.memories;
   return memories.Value(memories.MemoryCount());
 }
 

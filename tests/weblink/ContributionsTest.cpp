@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -417,7 +418,8 @@ TEST_P(ContributionsTest, FailedWritesAreReported) {
   ContributionForm form;
   form.modify = "N2=28";
   EXPECT_EQ(Send(form).err,
-            "The category could not be stored: the contributed file could not be written");
+            "The values could not be stored: the files could not be written; nothing was stored");
+  EXPECT_EQ(fixture.Password("ann@example.org", "Gases:N2"), std::nullopt);
 
   std::filesystem::remove(fixture.directory.File("TORVANEP.INI"));
   std::filesystem::create_directory(fixture.directory.File("TORVANEP.INI"));
@@ -433,7 +435,7 @@ TEST_P(ContributionsTest, AValueThatCannotBeWrittenTakesItsRecordBack) {
   std::filesystem::create_directory(fixture.directory.File("TORVANEC.INI"));
   form.modify = "O2=32";
   EXPECT_EQ(Send(form).err,
-            "Could not store O2: the files could not be written (the lines before it were stored)");
+            "The values could not be stored: the files could not be written; nothing was stored");
   EXPECT_EQ(fixture.Password("ann@example.org", "Misc:O2"), std::nullopt);
   EXPECT_TRUE(fixture.Password("ann@example.org", "Misc:N2").has_value());
 }
@@ -445,6 +447,119 @@ TEST_P(ContributionsTest, MultiLineTextOfAFormArrivesWhole) {
   ASSERT_THAT(raw, HasSubstr("A1%3D1%0D%0AA2%3D2%0D%0AA3%3D3"));
   EXPECT_EQ(Send(form).err, kSuccess);
   EXPECT_EQ(fixture.Contributed("Contributed-Gases", "A3"), "3");
+}
+
+// The bounds of what one request, one user and one file may hold: beyond them nothing is
+// stored and the answer says why; a request that takes as much as it adds, or only deletes,
+// stays within them.
+TEST_P(ContributionsTest, BoundsOfARequestAUserAndAFile) {
+  ContributionLimits limits;
+  limits.linesPerRequest = 4;
+  limits.valuesPerUser = 3;
+  limits.contributedBytes = 400;
+  fixture.contributions().SetLimits(limits);
+  struct Case {
+    const char* name;
+    std::string modify;
+    std::string err;
+    std::vector<std::string> stored;  // names of Contributed-Gases after it
+  };
+  const std::string tooManyLines = "Send at most 4 lines in one contribution; nothing was changed";
+  const std::string tooManyValues =
+      "A contributor may keep at most 3 values; delete some first. Nothing was stored";
+  const std::string fileFull =
+      "The contributed values have reached the size this server allows; nothing was stored";
+  const Case cases[] = {
+      {"three values", "A=1\r\nB=2\r\nC=3", kSuccess, {"A", "B", "C"}},
+      {"a fourth value", "D=4", tooManyValues, {"A", "B", "C"}},
+      {"one out, one in", "A=\r\nD=4", kSuccess, {"B", "C", "D"}},
+      {"replacing is no new value", "B=20\r\nb=21", kSuccess, {"B", "C", "D"}},
+      {"added and deleted in one", "E=5\r\nE=", kSuccess, {"B", "C", "D"}},
+      {"five lines", "B=1\r\nC=1\r\nD=1\r\nx\r\ny", tooManyLines, {"B", "C", "D"}},
+      {"a value too long for the file", "B=" + std::string(400, '9'), fileFull, {"B", "C", "D"}},
+      {"deleting in a full file", "B=", kSuccess, {"C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContributionForm form;
+    form.modify = c.modify;
+    EXPECT_EQ(Send(form).err, c.err);
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      const bool expected = std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end();
+      EXPECT_EQ(fixture.Contributed("Contributed-Gases", name).has_value(), expected) << name;
+      EXPECT_EQ(fixture.Password("ann@example.org", std::string("Gases:") + name).has_value(),
+                expected)
+          << name;
+    }
+  }
+  EXPECT_EQ(fixture.Contributed("Contributed-Gases", "B"), std::nullopt);
+}
+
+// A full password file takes no new user; a known one still changes his password.
+TEST_P(ContributionsTest, AFullPasswordFileRegistersNoOne) {
+  ContributionForm ann;
+  ann.modify = "A=1";
+  ASSERT_EQ(Send(ann).err, kSuccess);
+  ContributionLimits limits;
+  limits.passwordBytes = std::filesystem::file_size(fixture.directory.File("TORVANEP.INI"));
+  fixture.contributions().SetLimits(limits);
+  EXPECT_EQ(Send(Bob()).err,
+            "This server takes no more contributors at present; nothing was changed");
+  EXPECT_EQ(fixture.Password("Permissions", "bob@example.org"), std::nullopt);
+  ann.modify = std::nullopt;
+  ann.go = "Just Change My Password";
+  ann.pass = "secret-ann=another-secret";
+  EXPECT_EQ(Send(ann).err, kSuccess);
+}
+
+// A visitor's contribution rebuilds the pages but starts no program.
+TEST_P(ContributionsTest, AChangeRewritesThePagesWithoutStartingQuickUrl) {
+  fixture.session->options.QuickUrl = "browser page.htm";
+  ContributionForm form;
+  form.modify = "Xe=131";
+  ASSERT_EQ(Send(form).err, kSuccess);
+  EXPECT_THAT(fixture.directory.Read("torvanem.htm"), HasSubstr("Xe"));
+  EXPECT_TRUE(fixture.platform.started.empty());
+  EXPECT_TRUE(fixture.platform.messages.empty());
+}
+
+// Wrong passwords: the sixth within a minute is answered at once without a password check, a
+// right one after the wait resets the count; meanwhile other users are served.
+TEST_P(ContributionsTest, WrongPasswordsAreSlowedWithoutAPasswordCheck) {
+  ASSERT_EQ(Send({}).err, kSuccess);  // ann registers
+  ContributionForm wrong;
+  wrong.pass = "guess";
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Send(wrong).err, "Invalid password for ann@example.org") << i;
+  }
+  bool answered = false;
+  fixture.Start(wrong, 7, [&] { answered = true; });
+  EXPECT_TRUE(answered) << "answered at once";
+  EXPECT_TRUE(fixture.held.held.empty()) << "no password check";
+  EXPECT_EQ(fixture.Answer(7).err,
+            "Too many wrong passwords for ann@example.org: try again in 1 s");
+  EXPECT_EQ(Send(Bob()).err, kSuccess) << "another user is not held back";
+  fixture.platform.now += std::chrono::seconds(1);
+  EXPECT_EQ(Send({}).err, kSuccess);
+  EXPECT_EQ(Send(wrong).err, "Invalid password for ann@example.org") << "counted afresh";
+}
+
+// More contributions waiting than the queue takes are answered at once.
+TEST(ContributionQueueBound, BeyondItAContributionIsAnsweredAtOnce) {
+  testing_support::ContributionFixture fixture(Executor::Held);
+  ContributionLimits limits;
+  limits.waiting = 1;
+  fixture.contributions().SetLimits(limits);
+  std::vector<int> answered;
+  for (int n = 1; n <= 3; ++n) {
+    fixture.Start({}, n, [&answered, n] { answered.push_back(n); });
+  }
+  EXPECT_EQ(answered, std::vector<int>{3});
+  EXPECT_EQ(fixture.Answer(3).err,
+            "Too many contributions are waiting to be checked; try again in a few seconds");
+  while (!fixture.held.held.empty())
+    fixture.held.FinishOldest();
+  EXPECT_EQ(answered, (std::vector<int>{3, 1, 2}));
 }
 
 }  // namespace

@@ -71,5 +71,25 @@ TEST(GatewayRequests, DroppedAndClosedRequestsFail) {
   EXPECT_EQ(gateway.Begin(), std::nullopt);
 }
 
+TEST(GatewayRequests, KeepsTheSenderAndBoundsTheContributionsWaiting) {
+  GatewayRequests gateway(1, 10, 2);
+  const auto first = gateway.Begin({"192.0.2.1", "x"}, true);
+  const auto second = gateway.Begin({"192.0.2.2", ""}, true);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(gateway.Begin({}, true), std::nullopt) << "a third contribution waits for none";
+  const auto calculation = gateway.Begin({"192.0.2.3", ""});
+  ASSERT_TRUE(calculation) << "calculations are not bounded by it";
+  EXPECT_EQ(gateway.SenderOf(*first).peer, "192.0.2.1");
+  EXPECT_EQ(gateway.SenderOf(*first).forwardedFor, "x");
+  gateway.Replied(*first, "r");
+  gateway.End(*first);
+  EXPECT_EQ(gateway.SenderOf(*first).peer, "") << "no sender once free";
+  EXPECT_TRUE(gateway.Begin({}, true)) << "the freed one makes room";
+  gateway.End(*second);  // abandoned while waiting: its place stays taken until the link ends it
+  EXPECT_EQ(gateway.Begin({}, true), std::nullopt);
+  gateway.Dropped(*second);
+  EXPECT_TRUE(gateway.Begin({}, true));
+}
+
 }  // namespace
 }  // namespace torvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/TempDirectory.h"
+#include "text/QueryString.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -21,7 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing_support::TempDirectory;
 
 TEST(PeerAddress, OnlyLoopbackAddressesAreLoopback) {
@@ -86,15 +89,20 @@ class LinkRoutesTest : public testing::Test {
                        if (onExecute) onExecute(command);
                        return true;
                      },
-                     board, gateway, site, hosts},
+                     {},
+                     board,
+                     gateway,
+                     site,
+                     hosts},
                     {100ms, 2000ms}};
   // The same, with calculations answered at once.
   std::vector<std::string> calculated;
-  LinkRoutes calculating{{routes_parts().execute, board, gateway, site, hosts,
-                          [this](std::string_view form) {
-                            calculated.emplace_back(form);
-                            return "<p>answer of " + std::string(form) + "</p>";
-                          }},
+  LinkRoutes calculating{{routes_parts().execute,
+                          [this](const std::string& fields) {
+                            calculated.push_back(GetQueryValue(fields, "CALC"));
+                            return "<p>answer of " + calculated.back() + "</p>";
+                          },
+                          board, gateway, site, hosts},
                          {100ms, 2000ms, 2}};
 
  private:
@@ -105,7 +113,11 @@ class LinkRoutesTest : public testing::Test {
               if (onExecute) onExecute(command);
               return true;
             },
-            board, gateway, site, hosts};
+            {},
+            board,
+            gateway,
+            site,
+            hosts};
   }
 };
 
@@ -173,6 +185,19 @@ TEST_F(LinkRoutesTest, TheGatewayExecutesAGetRequestLineAndReturnsTheAnswerPage)
   EXPECT_EQ(reply.body, "<p>answer</p>");
   ASSERT_EQ(executed.size(), 1u);
   EXPECT_EQ(executed[0], "1 GET /calc?CALC=1%2B1&x=2 HTTP/1.1");
+}
+
+// An answer file that is a link (planted in the answer folder) is not read through.
+TEST_F(LinkRoutesTest, AnAnswerFileThatIsALinkIsNotRead) {
+  std::filesystem::create_symlink(home.File("secret.txt"), home.File("linkr1.htm"));
+  std::thread link;
+  onExecute = [&](const std::string&) {
+    link = std::thread([&] { gateway.Replied(1, home.File("linkr1.htm") + ",0,5"); });
+  };
+  const HttpReply reply = Post("/calc", "CALC=1");
+  link.join();
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_THAT(reply.body, Not(HasSubstr("secret")));
 }
 
 TEST_F(LinkRoutesTest, TheGatewayRefusesOtherBodiesAndSaysWhenNoAnswerCame) {
@@ -332,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A browser's form post under no-referrer: only the fetch metadata names the site.
         SiteRequest{"NullOriginFromThisSite", "POST", "/calc", "CALC=1",
                     Browser({{"Origin", "null"}, {"Sec-Fetch-Site", "same-origin"}}), 200,
-                    "answer of CALC=1", true},
+                    "answer of 1", true},
         SiteRequest{"NullOriginFromAnotherSite", "POST", "/calc", "CALC=1",
                     Browser({{"Origin", "null"}, {"Sec-Fetch-Site", "cross-site"}}), 403, "", true},
         SiteRequest{"AnotherPortOfThisMachine", "POST", "/calc", "CALC=1",
@@ -348,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CALC=1",
             Browser({{"Origin", "http://127.0.0.1:8642"}, {"Sec-Fetch-Site", "same-origin"}}),
             200,
-            "answer of CALC=1",
+            "answer of 1",
             true,
             {{"Cache-Control", "no-store"}}},
         SiteRequest{"PostedThroughTheProxy",
@@ -357,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CALC=1",
                     {{"Host", "calc.example.org"}, {"Origin", "https://calc.example.org"}},
                     200,
-                    "answer of CALC=1",
+                    "answer of 1",
                     true},
         SiteRequest{"PostedByAProgram",
                     "POST",
@@ -365,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CALC=1",
                     {{"Host", "127.0.0.1:8642"}},
                     200,
-                    "answer of CALC=1",
+                    "answer of 1",
                     true},
         SiteRequest{"ExecutedByAProgram",
                     "POST",
@@ -378,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     true},
         SiteRequest{"ReadFromAnotherSite", "GET", "/calc", "CALC=1",
-                    Browser({{"Origin", "http://evil.example"}}), 200, "answer of CALC=1", true},
+                    Browser({{"Origin", "http://evil.example"}}), 200, "answer of 1", true},
         // Contributions by POST only: a password never in an address.
         SiteRequest{"ContributionInTheAddress", "GET", "/calc", kContribution, kBrowser, 400,
                     "POST", true},
@@ -512,10 +537,10 @@ TEST_F(LinkRoutesTest, CalculationsAreAnsweredAtOnceAndEverythingThatWaitsIsNot)
         << c.request.method << " " << c.request.path << "?" << c.request.query << c.request.body;
     EXPECT_EQ(routes.AnswersAtOnce(c.request), c.plain) << c.request.path;
   }
-  // The calculator gets the form as it was sent, and nothing reaches the link.
-  EXPECT_EQ(calculating.Handle(cases[0].request).body, "<p>answer of CALC=1%2B1</p>");
-  EXPECT_EQ(calculating.Handle(cases[1].request).body, "<p>answer of CALC=1&NM=0</p>");
-  EXPECT_THAT(calculated, ElementsAre("CALC=1%2B1", "CALC=1&NM=0"));
+  // The calculator gets the form's fields as the link decodes them, and nothing reaches the link.
+  EXPECT_EQ(calculating.Handle(cases[0].request).body, "<p>answer of 1+1</p>");
+  EXPECT_EQ(calculating.Handle(cases[1].request).body, "<p>answer of 1</p>");
+  EXPECT_THAT(calculated, ElementsAre("1+1", "1"));
   EXPECT_THAT(executed, IsEmpty());
 }
 
@@ -575,26 +600,6 @@ TEST(ServedHosts, NamesThisServerAloneOrWithItsPort) {
               ElementsAre("a.example", "b.example:8443", "c"));
   ServedHosts everywhere("0.0.0.0");
   EXPECT_FALSE(everywhere.Names("0.0.0.0")) << "an address that listens everywhere names none";
-}
-
-TEST(PeerAddress, TheClientBehindAProxyOnThisMachineIsTheOneItForwards) {
-  const struct {
-    const char* peer;
-    const char* forwarded;
-    const char* client;
-  } cases[] = {
-      {"192.0.2.7", "", "192.0.2.7"},
-      {"127.0.0.1", "", "127.0.0.1"},
-      {"127.0.0.1", "198.51.100.4", "198.51.100.4"},
-      {"::1", "10.0.0.1, 198.51.100.4 ", "198.51.100.4"},  // the proxy's own entry is last
-      {"192.0.2.7", "198.51.100.4", "192.0.2.7"},          // only a proxy on this machine
-  };
-  for (const auto& c : cases) {
-    HttpRequest request;
-    request.remoteAddress = c.peer;
-    if (*c.forwarded != '\0') request.headers = {{"X-Forwarded-For", c.forwarded}};
-    EXPECT_EQ(ClientAddressOf(request), c.client) << c.peer << " " << c.forwarded;
-  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "weblink/RequestLink.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -63,15 +65,14 @@ class RequestLinkTest : public testing::Test {
     std::filesystem::create_directory(fixture.directory.File("register"));
     Session& s = *fixture.session;
     link = std::make_unique<RequestLink>(
-        RequestLinkParts{fixture.window, fixture.platform, s.io, s.flags, s.statement, s.digits,
-                         s.memories, s.driver, loop, s.store},
+        RequestLinkParts{fixture.platform, s.calculator, loop, s.store},
         LinkSettings::Read(s.ini, s.files));
     link->SetEvents(&events);
   }
 
   Session& session() { return *fixture.session; }
-  std::string Item(int n) { return fixture.window.lnkWWW().Item(n).Caption(); }
-  int Queued() { return fixture.window.lstLink().ListCount(); }
+  std::string Item(int n) { return link->Item(n).value_or(""); }
+  int Queued() { return static_cast<int>(link->Queue().size()); }
   std::string AnswerFile(int n) {
     return fixture.directory.File("register/linkr" + std::to_string(n) + ".htm");
   }
@@ -82,7 +83,7 @@ class RequestLinkTest : public testing::Test {
 
   // Sends a calculation request and answers it; returns its answer page.
   std::string Calculate(const std::string& query, int n = 1) {
-    EXPECT_TRUE(link->Form_LinkExecute(std::to_string(n) + " GET /calc?" + query + " HTTP/1.1"));
+    EXPECT_TRUE(link->Execute(std::to_string(n) + " GET /calc?" + query + " HTTP/1.1"));
     EXPECT_TRUE(loop.TickTimers());
     return Answer(n);
   }
@@ -94,60 +95,60 @@ class RequestLinkTest : public testing::Test {
 };
 
 TEST_F(RequestLinkTest, CommandsCreateItemsUpToTheirNumberAndZeroEmptiesTheQueue) {
-  ASSERT_TRUE(link->Form_LinkExecute("2 GET /calc?CALC=1"));
-  EXPECT_EQ(link->LinkLabelCount(), 2);
-  ASSERT_TRUE(link->Form_LinkExecute("5 GET /calc?CALC=2"));
-  EXPECT_EQ(link->LinkLabelCount(), 5);
+  ASSERT_TRUE(link->Execute("2 GET /calc?CALC=1"));
+  EXPECT_EQ(link->LinkItemCount(), 2);
+  ASSERT_TRUE(link->Execute("5 GET /calc?CALC=2"));
+  EXPECT_EQ(link->LinkItemCount(), 5);
   EXPECT_EQ(Queued(), 2);
   EXPECT_THAT(events.changed,
               ElementsAre("1=lnkWWW", "2=lnkWWW", "3=lnkWWW", "4=lnkWWW", "5=lnkWWW"));
 
-  ASSERT_TRUE(link->Form_LinkExecute("-8"));
-  EXPECT_EQ(link->LinkLabelCount(), 8);
-  EXPECT_TRUE(fixture.window.lnkWWW().Exists(8));
+  ASSERT_TRUE(link->Execute("-8"));
+  EXPECT_EQ(link->LinkItemCount(), 8);
+  EXPECT_TRUE(link->Item(8).has_value());
   EXPECT_EQ(Queued(), 2) << "a negative number only creates items";
 
-  ASSERT_TRUE(link->Form_LinkExecute("0"));
+  ASSERT_TRUE(link->Execute("0"));
   EXPECT_EQ(Queued(), 0);
-  EXPECT_EQ(link->LinkLabelCount(), 0);
+  EXPECT_EQ(link->LinkItemCount(), 0);
   EXPECT_THAT(events.dropped, ElementsAre(2, 5));
   EXPECT_EQ(events.queueLength, 0);
-  EXPECT_TRUE(fixture.window.lnkWWW().Exists(8)) << "items stay";
+  EXPECT_TRUE(link->Item(8).has_value()) << "items stay";
   events.changed.clear();
-  ASSERT_TRUE(link->Form_LinkExecute("3 GET /calc?CALC=3"));
+  ASSERT_TRUE(link->Execute("3 GET /calc?CALC=3"));
   EXPECT_TRUE(events.changed.empty()) << "existing items are used again";
-  EXPECT_EQ(link->LinkLabelCount(), 3);
+  EXPECT_EQ(link->LinkItemCount(), 3);
 }
 
 TEST_F(RequestLinkTest, NumbersBeyondTenThousandAreRefused) {
   for (const char* command : {"10001 GET /calc?CALC=1", "-10001", "1E9", "1E999"}) {
-    EXPECT_FALSE(link->Form_LinkExecute(command)) << command;
+    EXPECT_FALSE(link->Execute(command)) << command;
   }
-  EXPECT_EQ(link->LinkLabelCount(), 0);
+  EXPECT_EQ(link->LinkItemCount(), 0);
   EXPECT_EQ(Queued(), 0);
   EXPECT_TRUE(events.changed.empty());
 }
 
 TEST_F(RequestLinkTest, OneRequestPerTickInArrivalOrder) {
-  EXPECT_FALSE(link->Timer1().Enabled());
-  link->Form_LinkExecute("3 GET /calc?CALC=3*1");
-  EXPECT_TRUE(link->Timer1().Enabled());
-  EXPECT_EQ(link->Timer1().Interval(), 10);
-  link->Form_LinkExecute("1 GET /calc?CALC=1*1");
-  link->Form_LinkExecute("2 GET /calc?CALC=2*1");
+  EXPECT_FALSE(link->Timer().Enabled());
+  link->Execute("3 GET /calc?CALC=3*1");
+  EXPECT_TRUE(link->Timer().Enabled());
+  EXPECT_EQ(link->Timer().Interval(), 10);
+  link->Execute("1 GET /calc?CALC=1*1");
+  link->Execute("2 GET /calc?CALC=2*1");
   EXPECT_FALSE(HasAnswer(3)) << "nothing is answered before the timer ticks";
 
   loop.TickTimers();
   EXPECT_TRUE(HasAnswer(3));
   EXPECT_FALSE(HasAnswer(1));
   EXPECT_EQ(Queued(), 2);
-  EXPECT_TRUE(link->Timer1().Enabled());
+  EXPECT_TRUE(link->Timer().Enabled());
   loop.TickTimers();
   loop.TickTimers();
   EXPECT_THAT(events.replied, ElementsAre(3, 1, 2));
   EXPECT_THAT(Answer(2), HasSubstr("<p>2*1</p>"));
   loop.TickTimers();  // the queue is empty: the timer goes off
-  EXPECT_FALSE(link->Timer1().Enabled());
+  EXPECT_FALSE(link->Timer().Enabled());
   EXPECT_THAT(events.replied, ElementsAre(3, 1, 2));
 }
 
@@ -157,8 +158,8 @@ class RequestLinkTimerAtZeroTest : public RequestLinkTest {
 };
 
 TEST_F(RequestLinkTimerAtZeroTest, TheConfiguredIntervalIsUsed) {
-  link->Form_LinkExecute("1 GET /calc?CALC=1");
-  EXPECT_EQ(link->Timer1().Interval(), 0);
+  link->Execute("1 GET /calc?CALC=1");
+  EXPECT_EQ(link->Timer().Interval(), 0);
   EXPECT_EQ(link->Settings().answerDirectory, fixture.directory.File("register"));
 }
 
@@ -180,8 +181,8 @@ TEST_F(RequestLinkTest, TheReplyNamesTheAnswerFileTheIdAndTheTime) {
 }
 
 TEST_F(RequestLinkTest, FractionalNumbersAreRoundedAlikeForTheItemAndTheFile) {
-  link->Form_LinkExecute("2.5 GET /calc?CALC=1");
-  link->Form_LinkExecute("3.5 GET /calc?CALC=1");
+  link->Execute("2.5 GET /calc?CALC=1");
+  link->Execute("3.5 GET /calc?CALC=1");
   loop.TickTimers();
   loop.TickTimers();
   EXPECT_THAT(Item(2), StartsWith(AnswerFile(2) + ",0,")) << "halves go to the even number";
@@ -196,10 +197,25 @@ TEST_F(RequestLinkTest, ACalculationAnswersWithTheTemplatesFields) {
             "<p>2*x</p>x=7 e= nsig=3 nmem=1\r\n"
             "M1: <input type=\"text\" name=\"M1\" value=\"7.00\" size=20>"
             "<input type=\"text\" name=\"N1\" value=\"2*x\" size=25><br>\r\n\r\n\r\n");
-  EXPECT_EQ(fixture.window.txtX().Caption(), "7");
   EXPECT_TRUE(fixture.platform.messages.empty());
-  EXPECT_FALSE(session().flags.QuietMode);
-  EXPECT_FALSE(session().flags.BatchMode);
+  // The request is calculated in a state of its own: the window shows nothing of it.
+  EXPECT_EQ(fixture.window.txtX().Caption(), "txtX");
+  EXPECT_TRUE(fixture.MemoryLines().empty());
+  EXPECT_EQ(session().state.memories.MemoryCount(), 0);
+  EXPECT_FALSE(session().state.flags.QuietMode);
+}
+
+// Visitors' calculations are for the program's user alone; a folder others may write gets none,
+// though the reply is published as for any answer that is missing.
+TEST_F(RequestLinkTest, AnswerPagesAreThisUsersAloneAndOnlyInAFolderNoOneElseWrites) {
+  ASSERT_FALSE(Calculate("CALC=1").empty());
+  struct stat info {};
+  ASSERT_EQ(::stat(AnswerFile(1).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::chmod(fixture.directory.File("register").c_str(), 0777), 0);
+  Calculate("CALC=2", 2);
+  EXPECT_FALSE(HasAnswer(2));
+  EXPECT_THAT(Item(2), StartsWith(AnswerFile(2) + ",0,"));
 }
 
 TEST_F(RequestLinkTest, TheErrorFieldOnlyOnErrorAndEscaped) {
@@ -233,22 +249,20 @@ TEST_F(RequestLinkTest, MemoriesAreRebuiltAndListedNewestFirst) {
             "<input type=\"text\" name=\"N2\" value=\"\" size=25><br>\r\n"
             "M1: <input type=\"text\" name=\"M1\" value=\"1.00000\" size=20>"
             "<input type=\"text\" name=\"N1\" value=\"one\" size=25><br>\r\n\r\n\r\n");
-  EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 1.00000\tone", "M2: 2.00000\t",
-                                                 "M3: 3.00000\tthree", "M4: 4.00000\tM1+M3"));
+  EXPECT_TRUE(fixture.MemoryLines().empty()) << "the window's memories are the person's own";
 }
 
 TEST_F(RequestLinkTest, AtMostAThousandMemoriesAndNoneForANegativeCount) {
-  std::string query = "CALC=1&NM=1200";
-  for (int i = 1; i <= 1001; ++i)
+  std::string query = "CALC=M1000%2BM2&NM=1200";
+  for (int i = 1; i <= 1200; ++i)
     query += "&M" + std::to_string(i) + "=" + std::to_string(i);
-  // The result, memory 1001, takes the place of memory 1.
-  EXPECT_THAT(Calculate(query), HasSubstr("nmem=1\r\n"));
-  EXPECT_EQ(session().memories.Value(1000), 1000);
-  EXPECT_EQ(session().memories.Value(2), 2) << "memories beyond 1000 would have overwritten it";
-  fixture.window.memories().Clear();
+  // The result, memory 1001, takes the place of memory 1; memories beyond 1000 would have
+  // overwritten memory 2 (2002).
+  const std::string page = Calculate(query);
+  EXPECT_THAT(page, HasSubstr("nmem=1\r\n"));
+  EXPECT_THAT(page, HasSubstr("name=\"M1\" value=\"1002.00\""));
   // A negative count would make the count of memories negative.
   EXPECT_THAT(Calculate("CALC=5&NM=-3"), HasSubstr("nmem=1\r\n"));
-  EXPECT_EQ(session().memories.MemoryCount(), 1);
 }
 
 TEST_F(RequestLinkTest, OnlyTheNewestMemoryUsesTheCalculationsDigits) {
@@ -267,7 +281,7 @@ TEST_F(RequestLinkTest, DigitCountsDefaultToSixAlsoForANegativeOne) {
 
 TEST_F(RequestLinkTest, ARequestWithNeitherCalcNorModifyNamesAFileThatIsNotThere) {
   fixture.directory.Write("register/linkr6.htm", "an earlier answer");
-  link->Form_LinkExecute("6 GET /calc?x=1&ID=9");
+  link->Execute("6 GET /calc?x=1&ID=9");
   loop.TickTimers();
   EXPECT_FALSE(HasAnswer(6)) << "the earlier answer is deleted";
   EXPECT_THAT(Item(6), StartsWith(AnswerFile(6) + ",9,"));
@@ -277,8 +291,8 @@ TEST_F(RequestLinkTest, ContributionsArePublishedWhenTheServiceAnswers) {
   FakeContributions contributions;
   link->SetContributionService(&contributions);
   fixture.directory.Write("register/linkr7.htm", "an earlier answer");
-  link->Form_LinkExecute("7 POST /calc?MODIFY=a%3D1%0D%0Ab%3D2&user=u&ID=3");
-  link->Form_LinkExecute("8 GET /calc?CALC=1");
+  link->Execute("7 POST /calc?MODIFY=a%3D1%0D%0Ab%3D2&user=u&ID=3");
+  link->Execute("8 GET /calc?CALC=1");
   loop.TickTimers();
   ASSERT_EQ(contributions.calls.size(), 1u);
   const FakeContributions::Call& call = contributions.calls[0];
@@ -295,12 +309,12 @@ TEST_F(RequestLinkTest, ContributionsArePublishedWhenTheServiceAnswers) {
   EXPECT_THAT(Item(7), StartsWith(AnswerFile(7) + ",3,"));
 
   // An answer that comes after the link is gone changes nothing.
-  link->Form_LinkExecute("9 GET /calc?MODIFY=x");
+  link->Execute("9 GET /calc?MODIFY=x");
   loop.TickTimers();
   ASSERT_EQ(contributions.calls.size(), 2u);
   link.reset();
   contributions.calls[1].answered();
-  EXPECT_EQ(Item(9), "lnkWWW");
+  EXPECT_THAT(events.replied, ElementsAre(8, 7));
 }
 
 }  // namespace

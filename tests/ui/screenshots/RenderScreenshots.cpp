@@ -1,6 +1,6 @@
 // Renders the windows of the desktop program into PNG files, offscreen with real fonts, for
 // people to look at: the main window after three calculations, its open Options menu, the
-// simplex window during a search, and the other windows.
+// simplex window during a search, and the other windows (the Reaction window with amounts).
 // Usage: torvane_screenshots OUTPUT_FOLDER DATABASE
 
 #include <QApplication>
@@ -11,12 +11,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "DesktopFixture.h"
+#include "ui/ReactionWindow.h"
 
 namespace {
 
@@ -97,6 +99,24 @@ int main(int argc, char** argv) {
   if (auto* composition = desktop.compositions->Open("CuSO4.5H2O")) {
     if (!QTest::qWaitForWindowExposed(composition)) std::fputs("no composition\n", stderr);
     saved &= Save(composition->grab(), folder, "composition-window.png");
+  } else {
+    saved = false;
+  }
+
+  // The Examples menu, which opens the Reaction window, and the window with the amounts of both
+  // reactants of the thermite reaction filled in.
+  QMenu* examples = desktop.window.Menu("mnuExamples");
+  desktop.window.Window().menuBar()->setActiveAction(examples->menuAction());
+  if (!QTest::qWaitForWindowExposed(examples)) std::fputs("the menu did not open\n", stderr);
+  saved &= Save(WithOpenMenu(desktop.window.Window(), *examples), folder, "examples-menu.png");
+  examples->hide();
+  if (auto* reaction = desktop.reactions->Open("Fe2O3 + Al = Al2O3 + Fe")) {
+    if (!QTest::qWaitForWindowExposed(reaction)) std::fputs("no reaction window\n", stderr);
+    QTableWidget& table = reaction->Table();
+    table.item(0, torvane::kAmountColumn)->setText(QStringLiteral("100 g"));
+    table.item(1, torvane::kAmountColumn)->setText(QStringLiteral("30 g"));
+    table.setCurrentCell(3, torvane::kAmountColumn);
+    saved &= Save(reaction->grab(), folder, "reaction-window.png");
   } else {
     saved = false;
   }

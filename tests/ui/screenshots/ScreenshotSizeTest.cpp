@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTableWidget>
 
 #include "DesktopFixture.h"
 #include "forms/EditorWindowLayout.h"
@@ -58,6 +60,17 @@ TEST(Screenshots, TheCompositionWindowShowsItsWholeTable) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   EXPECT_EQ(SizeOf("composition-window.png"), window->size());
   EXPECT_GE(window->size().height(), window->minimumSizeHint().height());
+  window->close();
+}
+
+TEST(Screenshots, TheReactionWindowShowsItsWholeTable) {
+  testing_support::DesktopFixture desktop(testing_support::ShippedDatabaseText());
+  ReactionWindow* window = desktop.reactions->Open("Fe2O3 + Al = Al2O3 + Fe");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(SizeOf("reaction-window.png"), window->size());
+  EXPECT_FALSE(window->Table().verticalScrollBar()->isVisible()) << "every species in view";
+  EXPECT_FALSE(window->Table().horizontalScrollBar()->isVisible()) << "every column in view";
   window->close();
 }
 

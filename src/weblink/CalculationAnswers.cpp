@@ -1,0 +1,159 @@
+#include "weblink/CalculationAnswers.h"
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "calculation/Calculator.h"
+#include "calculation/CalculatorState.h"
+#include "engine/MemoryRegisters.h"
+#include "engine/NumberText.h"
+#include "text/EscapeHtml.h"
+#include "text/QueryString.h"
+#include "text/Template.h"
+#include "text/TextBasics.h"
+
+namespace torvane {
+namespace {
+
+constexpr int kDefaultRequestDigits = 6;
+// The largest digit count an Integer field holds; a larger one is not taken.
+constexpr double kMaxDigitField = 32767;
+
+std::string WithSeparator(std::string_view text) {
+  std::string field(1, kListSeparator);
+  field.append(text);
+  return field;
+}
+
+bool HasField(const std::string& fields, std::string_view name) {
+  return Contains(fields, WithSeparator(std::string(name) + "="));
+}
+
+std::string EscapedHtml(std::string_view text) {
+  std::string escaped(text);
+  EscapeHtml(escaped);
+  return escaped;
+}
+
+// The first value of every field name, found in one pass: the same answers as GetQueryValue for
+// names without "=", without searching the whole request once per memory.
+class FieldIndex {
+ public:
+  explicit FieldIndex(std::string_view fields) {
+    while (!fields.empty()) {
+      const std::size_t end = std::min(fields.find(kListSeparator), fields.size());
+      const std::string_view field = fields.substr(0, end);
+      if (const std::size_t equals = field.find('='); equals != std::string_view::npos) {
+        values_.emplace(field.substr(0, equals), field.substr(equals + 1));
+      }
+      fields.remove_prefix(std::min(end + 1, fields.size()));
+    }
+  }
+  std::string_view Value(const std::string& name) const {
+    const auto found = values_.find(name);
+    return found == values_.end() ? std::string_view() : TrimBlanks(found->second);
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::string_view> values_;
+};
+
+void UseDigits(SignificantDigits& digits, int n) {
+  digits.SetDigits(n);
+  digits.BuildSignificantFormat();
+}
+
+// The sender's memories: "NM" of them (at most MaxMemories; a negative count is none), "M" i
+// the value and "N" i the formula of memory i. A value too large for a number is not taken (the
+// memory holds 0), so no memory ever holds an infinity.
+void RestoreMemories(const std::string& fields, CalculatorState& state) {
+  const FieldIndex index(fields);
+  const double requested = std::nearbyint(NumberAtStart(index.Value("NM")));
+  const int count = requested > kMaxMemories ? kMaxMemories
+                    : requested > 0          ? static_cast<int>(requested)
+                                             : 0;
+  Memories& memories = state.memories;
+  const int digits = state.digits.Shown();
+  for (int i = 1; i <= count; ++i) {
+    const std::string number = std::to_string(i);
+    const double value = NumberAtStart(index.Value("M" + number));
+    memories.Add(std::isfinite(value) ? value : 0, index.Value("N" + number), digits);
+  }
+  memories.SetMemoryCount(count);
+}
+
+}  // namespace
+
+std::string CalculationAnswers::Answer(const std::string& fields) {
+  std::string page = FillTemplateFile(answerTemplate_, AnswerFields(fields));
+  page += kCrLf;
+  return page;
+}
+
+std::string CalculationAnswers::AnswerFields(const std::string& fields) {
+  const auto state = std::make_unique<CalculatorState>();
+  EvaluationIO& io = state->io;
+  const double x = NumberAtStart(GetQueryValue(fields, "x"));
+  if (std::isfinite(x)) io.XValue = x;  // an overflowing number is not taken
+  state->shown.ShowX(io.XValue);
+  const std::string calc = GetQueryValue(fields, "CALC");
+
+  SignificantDigits& digits = state->digits;
+  UseDigits(digits, kDefaultRequestDigits);
+  if (HasField(fields, "nsig")) {
+    const double nsig = std::nearbyint(NumberAtStart(GetQueryValue(fields, "nsig")));
+    // A negative count would mean nothing: the default stays, as for a number too large.
+    if (nsig >= 0 && nsig <= kMaxDigitField) UseDigits(digits, static_cast<int>(nsig));
+  }
+
+  RestoreMemories(fields, *state);
+  const int requestDigits = digits.Digits();
+  state->statement.CalculationDigits = digits.Digits();
+
+  state->flags.BatchMode = true;
+  state->flags.QuietMode = true;
+  const RunResult result = calculator_.Run(calc, *state);
+
+  UseDigits(digits, result.calculationDigits);
+  const std::string smem = MemoryLines(*state, requestDigits);
+
+  // The texts a visitor sent are escaped; the markup the program writes is kept.
+  std::string answer = WithSeparator("scalc=" + EscapedHtml(calc));
+  if (!result.report.empty()) {
+    answer += WithSeparator("err= Error: " + EscapedHtml(result.report) + "<br>");
+  }
+  // An equation without solution leaves no value: the answer shows no x.
+  answer += WithSeparator("x=" + (IsNoValue(io.XValue) ? "" : GeneralNumberText(io.XValue)));
+  if (io.EvaluationError != 0) {
+    answer += WithSeparator("e= err = " + GeneralNumberText(io.EvaluationError));
+  }
+  answer += WithSeparator("nsig=" + std::to_string(digits.Digits()));
+  answer += WithSeparator("nmem=" + std::to_string(state->memories.MemoryCount()));
+  answer += WithSeparator("smem=" + smem);
+  answer += kListSeparator;
+  return answer;
+}
+
+// Newest first; only the newest memory shows the calculation's digit count, the older ones the
+// request's.
+std::string CalculationAnswers::MemoryLines(CalculatorState& state, int requestDigits) {
+  const Memories& memories = state.memories;
+  SignificantDigits& digits = state.digits;
+  std::string smem;
+  for (int i = memories.MemoryCount(); i >= 1; --i) {
+    const std::string number = std::to_string(i);
+    smem += FillTemplate(
+        digits.FormatSignificant(memories.Value(i)),
+        "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
+    const std::string& formula = memories.Formula(i);
+    smem += FillTemplate(formula.empty() ? std::string(" ") : formula,
+                         " <input type='text' name='N" + number + "' value='%%' size=25><br>");
+    smem += kCrLf;
+    if (i == memories.MemoryCount()) UseDigits(digits, requestDigits);
+  }
+  return smem;
+}
+
+}  // namespace torvane
