@@ -2,11 +2,12 @@
 # The web gateway's /calc under load, beside the bare cpp-httplib server in the same run: wrk
 # with CONNECTIONS keep-alive clients, every answer checked (link-load.lua: the calculation sent,
 # its right result, each answer once). Measured on the real program (torvane-headless with the
-# shipped options, "Link Threads" at the highest of THREAD_COUNTS), on the link's transport with
-# a stand-in calculator of a few microseconds (torvane_bench_calc_server) at each of
-# THREAD_COUNTS threads, on the stand-in's static route (a file of web/), and on the bare server;
-# each ROUNDS times, medians printed, with the machine's load. Then the time of one request on
-# the idle servers, on a new connection each time (median and slowest of 200).
+# shipped options and "Link Threads" at each of THREAD_COUNTS), on the link's transport with a
+# stand-in calculator of a few microseconds (torvane_bench_calc_server) at each of
+# THREAD_COUNTS, on the stand-in's static route (a file of web/), and on the bare server; each
+# ROUNDS times, medians printed, with the machine's load; the growth from the fewest to the most
+# threads is the median of each round's own. Then the time of one request on the idle servers,
+# on a new connection each time (median and slowest of 200).
 # Usage: bench/calc-load.sh [BUILD_DIR]
 #   (DURATION=10 CONNECTIONS=64 THREAD_COUNTS="1 8" ROUNDS=3 WRK_THREADS=4 PORT=18692)
 set -euo pipefail
@@ -37,6 +38,7 @@ trap cleanup EXIT
 link_home "$home" "" check
 sed -i "s/^\[Options\]\r\?$/[Options]\nLink Threads=$most_threads/" "$home/TORVANE.INI"
 cp -r "$build/web" "$home/web"
+fewest_threads="${thread_counts[0]}"
 
 # rate NAME URL LUA: wrk's count of right answers a second, kept in $home/NAME.rates.
 rate() {
@@ -59,6 +61,22 @@ ready() {
   done
   echo "no server at $1" >&2
   exit 1
+}
+start_torvane() {
+  sed -i "s/^Link Threads=.*$/Link Threads=$1/" "$home/TORVANE.INI"
+  rm -f "$home/server.log"
+  link_start "$home"
+}
+stop_torvane() {
+  kill -TERM "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+# growth NAME: the median over the rounds of each round's rate at the most threads over its rate
+# at the fewest.
+growth() {
+  paste "$home/$1-$fewest_threads.rates" "$home/$1-$most_threads.rates" |
+    awk '$1 > 0 {print $2 / $1}' | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'
 }
 start_stand_in() {
   "$build/torvane_bench_calc_server" "$home" "$stand_in_port" "$1" 2>/dev/null &
@@ -101,15 +119,18 @@ function done(summary)
 end
 EOF
 
-link_start "$home"
 url="http://127.0.0.1:$port"
-curl -fsS "$url/calc?CALC=6*7" | grep -q "x=42" || { echo "no answer from torvane" >&2; exit 1; }
 
 echo "== /calc with $connections keep-alive clients, wrk -t$wrk_threads, ${duration}s a run, $rounds rounds"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 for round in $(seq "$rounds"); do
   echo "round $round"
-  rate torvane "$url" "$root/bench/link-load.lua"
+  for threads in "${thread_counts[@]}"; do
+    start_torvane "$threads"
+    curl -fsS "$url/calc?CALC=6*7" | grep -q "x=42" || { echo "no answer from torvane" >&2; exit 1; }
+    rate "torvane-$threads" "$url" "$root/bench/link-load.lua"
+    stop_torvane
+  done
   for threads in "${thread_counts[@]}"; do
     start_stand_in "$threads"
     rate "stand-in-$threads" "http://127.0.0.1:$stand_in_port" "$root/bench/link-load.lua"
@@ -130,19 +151,19 @@ bare="$(median bare)"
 echo
 echo "== medians (right answers a second)"
 printf "%-28s %10s %8s\n" "server" "per second" "of bare"
-for name in torvane $(for t in "${thread_counts[@]}"; do echo "stand-in-$t"; done) \
-  "static-$most_threads" bare; do
+for name in $(for t in "${thread_counts[@]}"; do echo "torvane-$t"; done) \
+  $(for t in "${thread_counts[@]}"; do echo "stand-in-$t"; done) "static-$most_threads" bare; do
   value="$(median "$name")"
   printf "%-28s %10s %7.0f%%\n" "$name" "$value" "$(echo "100 * $value / $bare" | bc -l)"
 done
-first="${thread_counts[0]}"
-if [ "$first" != "$most_threads" ]; then
-  printf "stand-in from %s to %s threads: %.1fx\n" "$first" "$most_threads" \
-    "$(echo "$(median "stand-in-$most_threads") / $(median "stand-in-$first")" | bc -l)"
+if [ "$fewest_threads" != "$most_threads" ]; then
+  echo "from $fewest_threads to $most_threads threads: torvane $(growth torvane)x," \
+    "stand-in $(growth stand-in)x"
 fi
 
 echo
 echo "== one request on an idle server, a new connection each (200 requests)"
+start_torvane "$most_threads"
 start_stand_in "$most_threads"
 PORTS="$port $stand_in_port" python3 - <<'EOF'
 import os, socket, statistics, time
