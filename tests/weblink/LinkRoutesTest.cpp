@@ -83,42 +83,25 @@ class LinkRoutesTest : public testing::Test {
   std::vector<std::string> executed;
   bool queueFull = false;
   std::function<void(const std::string&)> onExecute;
-  LinkRoutes routes{{[this](std::string command) {
-                       if (queueFull) return false;
-                       executed.push_back(command);
-                       if (onExecute) onExecute(command);
-                       return true;
-                     },
-                     {},
-                     board,
-                     gateway,
-                     site,
-                     hosts},
-                    {100ms, 2000ms}};
+  // Commands go to `executed`, or are refused while queueFull.
+  std::function<bool(std::string)> Execute() {
+    return [this](std::string command) {
+      if (queueFull) return false;
+      executed.push_back(command);
+      if (onExecute) onExecute(command);
+      return true;
+    };
+  }
+  LinkRoutes routes{{Execute(), {}, board, gateway, site, hosts}, {100ms, 2000ms}};
   // The same, with calculations answered at once.
   std::vector<std::string> calculated;
-  LinkRoutes calculating{{routes_parts().execute,
+  LinkRoutes calculating{{Execute(),
                           [this](const std::string& fields) {
                             calculated.push_back(GetQueryValue(fields, "CALC"));
                             return "<p>answer of " + calculated.back() + "</p>";
                           },
                           board, gateway, site, hosts},
                          {100ms, 2000ms, 2}};
-
- private:
-  LinkRoutesParts routes_parts() {
-    return {[this](std::string command) {
-              if (queueFull) return false;
-              executed.push_back(command);
-              if (onExecute) onExecute(command);
-              return true;
-            },
-            {},
-            board,
-            gateway,
-            site,
-            hosts};
-  }
 };
 
 TEST_F(LinkRoutesTest, TheLinkAnswersLoopbackPeersOnly) {
