@@ -5,9 +5,11 @@
 # send it (chunked; "Expect: 100-continue"; Transfer-Encoding beside Content-Length; a blank
 # before the colon of Content-Length), beside 400 long-polls held open, and beside 400 POSTs of a
 # wrong password; the server's open descriptors before and after each. First, the CPU the server
-# spends on eight clients that each send a 60 kB form a byte at a time. Five probes each, one every 0.2 s;
-# a probe not answered within 20 s counts as starved.
-# Usage: bench/link-hold.sh [BUILD_DIR]   (PORT=18682)
+# spends on eight clients that each send a form of DRIP_BYTES a byte at a time (the server ends
+# those that take longer than its 5 s). Five probes each, one every 0.2 s; a probe not answered
+# within 20 s counts as starved.
+# Usage: bench/link-hold.sh [BUILD_DIR]
+#   (PORT=18682; DRIP_BYTES=60000; DRIP_ONLY=1: the byte-at-a-time clients only)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/link-server.sh"
@@ -27,7 +29,7 @@ link_home "$home" "" keep
 link_start "$home"
 link_register_users "http://127.0.0.1:$port" 1
 
-PORT="$port" PID="$server_pid" python3 - <<'EOF'
+PORT="$port" PID="$server_pid" DRIP_ONLY="${DRIP_ONLY:-0}" DRIP_BYTES="${DRIP_BYTES:-60000}" python3 - <<'EOF'
 import os, socket, statistics, threading, time
 
 port = int(os.environ["PORT"])
@@ -93,7 +95,8 @@ def held(requests):
 form = b"POST /calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
 probes("alone")
 
-body = b"CALC=1&pad=" + b"a" * (60000 - 11)
+drip_bytes = int(os.environ["DRIP_BYTES"])
+body = b"CALC=1&pad=" + b"a" * (drip_bytes - 11)
 head = form + b"Content-Length: " + str(len(body)).encode() + b"\r\n\r\n"
 
 
@@ -122,8 +125,10 @@ for c in clients:
     c.join()
 wall = time.time() - wall_before
 cpu = cpu_seconds() - cpu_before
-print(f"8 clients sending 60 kB a byte at a time: {sum(results)} of 8 answered in {wall:.1f} s, "
+print(f"8 clients sending {drip_bytes} B a byte at a time: {sum(results)} of 8 answered in {wall:.1f} s, "
       f"server CPU {cpu:.2f} s", flush=True)
+if os.environ["DRIP_ONLY"] == "1":
+    raise SystemExit(0)
 time.sleep(0.5)
 
 poll = b"GET /link/item/5001?changed-from=&wait=60000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -35,6 +36,11 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 // After its last answer a closing connection reads what the client still sends, so that closing
 // with unread bytes (which resets the connection) cannot take the answer away from the client.
 constexpr std::chrono::milliseconds kLinger{2000};
+// A client that sends its request in many scraps (a byte at a time) is read at most once a
+// pause, so that it cannot make the gate wake for every byte.
+constexpr std::size_t kScrap = 256;
+constexpr int kScrapsBeforePausing = 32;
+constexpr std::chrono::milliseconds kScrapPause{10};
 
 bool Watch(int epoll, int descriptor, std::uint32_t events) {
   epoll_event event{};
@@ -158,6 +164,8 @@ class ConnectionGate::Loop {
     bool drained = false;    // the last read found the socket empty; wait for the next event
     bool answering = false;  // output holds an answer (not only "100 Continue")
     bool continued = false;  // "100 Continue" was sent for the request in hand
+    int scraps = 0;          // reads of less than kScrap for the request in hand
+    bool paused = false;     // not read until its pause is over
   };
 
   template <class Change>
@@ -182,14 +190,18 @@ class ConnectionGate::Loop {
           Pump(descriptor);
         }
       }
+      ResumePaused();
       ExpireOverdue();
       PublishOldestWaiting();
     }
   }
 
   int MillisecondsToNextDeadline() const {
-    if (deadlines_.empty()) return -1;
-    const auto left = deadlines_.begin()->first - Clock::now();
+    if (deadlines_.empty() && paused_.empty()) return -1;
+    Clock::time_point next =
+        deadlines_.empty() ? Clock::time_point::max() : deadlines_.begin()->first;
+    if (!paused_.empty()) next = std::min(next, paused_.front().first);
+    const auto left = next - Clock::now();
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return static_cast<int>(std::clamp<decltype(milliseconds)>(milliseconds, 0, 60'000));
   }
@@ -270,6 +282,7 @@ class ConnectionGate::Loop {
       }
       const Arrival arrival = connection.arrival.Judge(received);
       if (arrival == Arrival::Whole) {
+        entry.scraps = 0;
         if (!gate_.answer_(connection)) return HandOver(descriptor);
         entry.continued = false;
         BeginSending(entry);
@@ -286,10 +299,12 @@ class ConnectionGate::Loop {
         Schedule(entry, State::Sending, Clock::now() + gate_.limits_.write);
         continue;
       }
-      if (entry.drained) return;
+      if (entry.drained || entry.paused) return;
+      if (entry.scraps > kScrapsBeforePausing) return Pause(entry);
       const ssize_t got = Read(descriptor, received);
       if (got > 0) {
         entry.drained = static_cast<std::size_t>(got) < kReadChunk;
+        if (static_cast<std::size_t>(got) < kScrap) ++entry.scraps;
         continue;
       }
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -298,6 +313,34 @@ class ConnectionGate::Loop {
       }
       return Close(descriptor);  // the client has ended its side: no more is to come
     }
+  }
+
+  // Not announced (but for its end) until the pause is over: what it sends meanwhile waits in the
+  // socket.
+  void Pause(Entry& entry) {
+    entry.paused = true;
+    paused_.emplace_back(Clock::now() + kScrapPause, entry.connection.descriptor);
+    Rewatch(entry.connection.descriptor, EPOLLRDHUP | EPOLLET);
+  }
+  void ResumePaused() {
+    const Clock::time_point now = Clock::now();
+    while (!paused_.empty() && paused_.front().first <= now) {
+      const int descriptor = paused_.front().second;
+      paused_.pop_front();
+      const auto found = entries_.find(descriptor);
+      if (found == entries_.end() || !found->second.paused) continue;
+      found->second.paused = false;
+      found->second.drained = false;
+      found->second.scraps = kScrapsBeforePausing;  // one read, then another pause if a scrap
+      Rewatch(descriptor, kConnectionEvents);
+      Pump(descriptor);
+    }
+  }
+  void Rewatch(int descriptor, std::uint32_t events) {
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = descriptor;
+    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, descriptor, &event);
   }
 
   ssize_t Read(int descriptor, std::string& received) {
@@ -430,6 +473,7 @@ class ConnectionGate::Loop {
   // deadlines are kept in order apart from the connections.
   std::unordered_map<int, Entry> entries_;
   std::set<std::pair<Clock::time_point, int>> deadlines_;
+  std::deque<std::pair<Clock::time_point, int>> paused_;  // all pauses equally long: in order
   char scratch_[kReadChunk];
 };
 

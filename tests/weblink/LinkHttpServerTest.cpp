@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -62,6 +63,7 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 
   bool Connected() const { return connected_; }
+  int Descriptor() const { return descriptor_; }
   bool Send(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t sent = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -361,6 +363,25 @@ TEST(LinkHttpServer, SlowClientsHoldUpNobody) {
       EXPECT_TRUE(connection.Closed());
     }
   }
+}
+
+// A request sent in hundreds of scraps (a byte at a time) arrives whole: the gate, which reads
+// such a client only now and then, still reads all of it.
+TEST(LinkHttpServer, ARequestSentAByteAtATimeIsAnswered) {
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection connection(server.Port());
+  const int yes = 1;
+  ::setsockopt(connection.Descriptor(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  const std::string request =
+      Post(600, "CALC=1&pad=" + std::string(589, 'a'), "Connection: close\r\n");
+  for (char byte : request) {
+    ASSERT_TRUE(connection.Send(std::string(1, byte)));
+    if (byte == 'a') std::this_thread::sleep_for(100us);  // each in a segment of its own
+  }
+  const std::string received = connection.Receive(3000ms);
+  EXPECT_THAT(Statuses(received), ElementsAreArray({200}));
+  EXPECT_THAT(received, HasSubstr("POST /calc? 600"));
 }
 
 // Each process may open only so many descriptors; the test needs two per connection.
