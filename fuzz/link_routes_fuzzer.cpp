@@ -29,6 +29,7 @@
 #include "weblink/LinkRoutes.h"
 #include "weblink/PageFile.h"
 #include "weblink/PeerAddress.h"
+#include "weblink/ServedHosts.h"
 #include "weblink/SiteFiles.h"
 
 namespace {
@@ -190,10 +191,15 @@ class Endpoints : private torvane::LinkEvents {
   torvane::LinkItemBoard board_;
   torvane::GatewayRequests gateway_{1, kGatewayNumbers};
   torvane::SiteFiles site_;
+  torvane::ServedHosts hosts_;
   std::set<std::string> served_;
-  torvane::LinkRoutes routes_{
-      {[this](std::string command) { return Execute(command); }, {}, board_, gateway_, site_},
-      {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
+  torvane::LinkRoutes routes_{{[this](std::string command) { return Execute(command); },
+                               {},
+                               board_,
+                               gateway_,
+                               site_,
+                               hosts_},
+                              {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
 };
 
 template <std::size_t N>

@@ -16,6 +16,7 @@ HttpServerSettings ServerSettings(const LinkSettings& link, const LinkServiceOpt
   HttpServerSettings settings;
   settings.address = link.address;
   settings.port = options.port.value_or(link.port);
+  settings.answerThreads = options.answerThreads.value_or(link.threads);
   settings.threads = options.threads;
   return settings;
 }
@@ -35,12 +36,15 @@ LinkService::LinkService(Session& session, EventLoop& loop, LinkServiceOptions o
       address_(link_.Settings().address),
       gateway_(options_.firstGatewayNumber, options_.lastGatewayNumber),
       site_(session.files.programDirectory),
+      hosts_(address_, link_.Settings().hostNames),
       routes_({[this](std::string command) { return Execute(std::move(command)); },
                [this](const std::string& fields) { return calculators_.Answer(fields); }, board_,
-               gateway_, site_},
+               gateway_, site_, hosts_},
               options_.limits),
-      server_(ServerSettings(link_.Settings(), options_),
-              [this](const HttpRequest& request) { return routes_.Handle(request); }) {
+      server_(
+          ServerSettings(link_.Settings(), options_),
+          [this](const HttpRequest& request) { return routes_.Handle(request); },
+          [this](const HttpRequest& request) { return routes_.AnswersAtOnce(request); }) {
   lists_.FollowFiles();
   link_.SetContributionService(options_.contributions);
   if (options_.contributions != nullptr) options_.contributions->SetRequestSenders(&gateway_);
@@ -62,7 +66,9 @@ bool LinkService::Start() {
     std::fprintf(stderr, "torvane: %s: the link writes no answer pages there\n", problem.c_str());
   }
   WriteMissingPages();
-  return server_.Start();
+  if (!server_.Start()) return false;
+  hosts_.SetPort(server_.Port());
+  return true;
 }
 
 void LinkService::Stop() {

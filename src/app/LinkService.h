@@ -22,6 +22,7 @@
 #include "weblink/LinkItemBoard.h"
 #include "weblink/LinkRoutes.h"
 #include "weblink/RequestLink.h"
+#include "weblink/ServedHosts.h"
 #include "weblink/SiteFiles.h"
 
 namespace torvane {
@@ -35,7 +36,10 @@ struct LinkServiceOptions {
   // Writes the generated pages; called (in QuietMode) at start when one of them is missing.
   std::function<void()> writeReferencePages;
   std::optional<int> port;  // instead of [Options] "Link Port" (0 = any free port)
-  int threads = 128;
+  // The threads that read requests and answer those that never wait, instead of [Options]
+  // "Link Threads" (0 = one per core, at most 8).
+  std::optional<int> answerThreads;
+  int threads = 128;  // workers for answers that wait (link items, the link's queue, contributions)
   std::size_t queueLimit = 1024;  // commands waiting for the link; more are refused (503)
   int firstGatewayNumber = 1;     // the request numbers the web gateway uses
   int lastGatewayNumber = 1000;
@@ -86,6 +90,7 @@ class LinkService : private LinkEvents {
   LinkItemBoard board_;
   GatewayRequests gateway_;
   SiteFiles site_;
+  ServedHosts hosts_;
   LinkRoutes routes_;
   LinkHttpServer server_;
   std::atomic<std::size_t> posted_{0};  // handed to the loop, not yet executed

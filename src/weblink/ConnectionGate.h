@@ -1,107 +1,99 @@
 #pragma once
-// The HTTP server's waiting room. Every connection waits here, on one thread (epoll) and without
-// a worker, until the whole of its next request has arrived; only then does a worker get it, and
-// after the answer the connection comes back. Idle keep-alive connections, clients that send a
-// byte a second and connections opened and left alone thus cost a descriptor each, never a
-// worker. A connection that has not delivered a whole request within the wait is closed (with
-// 408 Request Timeout when it had begun one), a head or a body beyond its limit is refused (431,
-// 413), as is a body length that is no number (400), and at the connection limit the connection
-// that has waited longest makes room for a new one.
+// The HTTP server's gate: a few threads, each an epoll loop over connections of its own, that
+// read every connection's bytes as they arrive and judge its next request (RequestArrival). Only
+// a whole request is answered: at once on the gate's thread when its answer never waits (a
+// calculation, a page), or by a worker that gives the connection back once it has answered. The
+// gate sends every answer without blocking, a slow reader's in parts. So idle keep-alive
+// connections, clients that send or read a byte a second and connections opened and left alone
+// cost a descriptor each, never a thread. A connection that has not delivered a whole request
+// within the wait is closed (with 408 Request Timeout when it had begun one); a head or a body
+// beyond its limit (431, 413), a target beyond its limit (414) and a request that reads two ways
+// (400) are refused and the connection closed; a client that waits for "100 Continue" is told to
+// go on. At the connection limit the connection that has waited longest makes room for a new one.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <list>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
+
+#include "weblink/HttpExchange.h"
+#include "weblink/RequestArrival.h"
 
 namespace torvane {
 
 struct GateConnection {
   int descriptor = -1;
-  std::string pending;  // bytes of the next request already read from the socket
+  std::size_t loop = 0;    // the gate thread it belongs to
+  std::string peer;        // the peer's address as text
+  std::string received;    // read and not yet answered: the request in hand first
+  RequestArrival arrival;  // how far the request in hand has been judged
+  std::string output;      // still to send
+  bool closeAfterOutput = false;
+
+  // The request in hand is answered (output holds the answer): its bytes go.
+  void FinishRequest() {
+    received.erase(0, arrival.Size());
+    arrival.Restart();
+  }
 };
 
 struct GateLimits {
   // From a connection's arrival, or from its last answer, to the end of its next request.
   std::chrono::milliseconds wait{5000};
-  std::size_t headLimit = 32 * 1024;
-  std::size_t bodyLimit = 64 * 1024;
-  std::size_t maxConnections = 4096;  // waiting and with a worker
+  std::chrono::milliseconds write{5000};  // the whole of one answer
+  RequestLimits request;
+  std::size_t maxConnections = 4096;  // waiting, being answered and being sent to
+  std::size_t threads = 1;
 };
 
 class ConnectionGate {
  public:
-  // Called on the gate's thread with a connection whose whole request is there; must not block.
-  using Ready = std::function<void(GateConnection)>;
+  // On a gate thread, for a connection whose request is whole: answers it at once (sets output
+  // and closeAfterOutput, calls FinishRequest) and returns true, or returns false to hand it on.
+  using AnswerAtOnce = std::function<bool(GateConnection&)>;
+  // On a gate thread: the connection goes to a worker, which answers it and calls Return.
+  using HandOver = std::function<void(GateConnection)>;
 
-  // Takes over the listening socket (non-blocking).
-  ConnectionGate(int listener, GateLimits limits, Ready ready);
+  // Takes over the listening socket (non-blocking). siteHeaders go on the gate's own refusals.
+  ConnectionGate(int listener, GateLimits limits, HttpHeaders siteHeaders, AnswerAtOnce answer,
+                 HandOver handOver);
   ~ConnectionGate();
   ConnectionGate(const ConnectionGate&) = delete;
   ConnectionGate& operator=(const ConnectionGate&) = delete;
 
-  // Starts the gate's thread; false when the system refuses what it needs.
+  // Starts the gate's threads; false when the system refuses what they need.
   bool Start();
-  // Closes the listener and every waiting connection, and ends the thread; connections returned
-  // later are closed.
+  // Closes the listener and every connection, and ends the threads; connections returned later
+  // get what the answer could send at once and are closed.
   void Stop();
 
-  // From a worker: the answer is sent and the connection stays open for the next request.
+  // From a worker: the connection, its answer in output, goes back to its gate thread.
   void Return(GateConnection connection);
-  // From a worker: the connection ends.
-  void Close(GateConnection connection);
 
-  // Waiting and with a worker.
-  std::size_t OpenConnections() const { return waitingCount_ + busy_; }
+  // Waiting, being answered and being sent to.
+  std::size_t OpenConnections() const { return open_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
-  struct Waiting {
-    GateConnection connection;
-    Clock::time_point deadline;
-    std::list<int>::iterator place;  // in order_
-    bool begun = false;              // some of a request has arrived
-  };
+  class Loop;
+  friend class Loop;
 
-  void Run();
   void AcceptAll();
-  bool DropOldest();
+  bool MakeRoom();
   void ShedOneConnection();
-  void Admit(GateConnection connection, bool registered);
-  void Examine(int descriptor, bool hungUp);
-  void HandOver(int descriptor);
-  void Refuse(int descriptor, std::string_view answer);
-  void Drop(int descriptor);
-  void ExpireOverdue();
-  void TakeReturned();
-  void Wake();
-  int MillisecondsToNextDeadline() const;
 
   int listener_;
   GateLimits limits_;
-  Ready ready_;
-  int epoll_ = -1;
-  int wake_ = -1;   // an eventfd: returned connections, or Stop
+  HttpHeaders siteHeaders_;
+  AnswerAtOnce answer_;
+  HandOver handOver_;
   int spare_ = -1;  // given up for a moment when the process has no descriptor left
-  std::thread thread_;
+  std::vector<std::unique_ptr<Loop>> loops_;
+  std::size_t nextLoop_ = 0;  // the acceptor's turn
   std::atomic<bool> stopping_{false};
-  std::atomic<std::size_t> busy_{0};
-  std::atomic<std::size_t> waitingCount_{0};
-
-  std::mutex returnedMutex_;
-  std::vector<GateConnection> returned_;
-  bool closed_ = false;  // under returnedMutex_: returns are closed at once
-
-  // The gate's thread only. All waits are equally long, so order_ (oldest first) is also the
-  // order of the deadlines.
-  std::unordered_map<int, Waiting> waiting_;
-  std::list<int> order_;
-  std::vector<char> peek_;
+  std::atomic<std::size_t> open_{0};
 };
 
 }  // namespace torvane

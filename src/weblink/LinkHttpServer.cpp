@@ -1,27 +1,74 @@
 #include "weblink/LinkHttpServer.h"
 
-#include <httplib.h>
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "weblink/ConnectionGate.h"
-#include "weblink/ConnectionStream.h"
+#include "weblink/HttpResponseText.h"
+#include "weblink/IncomingRequest.h"
 #include "weblink/ListeningSocket.h"
+#include "weblink/RefusalPage.h"
 
 namespace torvane {
 
-// The HTTP library's reading of requests, routing and writing of answers, one request at a time
-// on a stream the server provides; the library's own listener and threads are not used.
-class RequestProcessor : public httplib::Server {
+// Threads that take jobs in the order given; a job in hand is finished at shutdown.
+class WorkerPool {
  public:
-  // Reads and answers one request. parsed: its head could be read (the connection is in step
-  // for a next request); closed: the request asked to end the connection.
-  bool AnswerOne(httplib::Stream& stream, bool& parsed, bool& closed) {
-    return process_request(stream, false, closed, [&parsed](httplib::Request&) { parsed = true; });
+  explicit WorkerPool(std::size_t threads) {
+    for (std::size_t i = 0; i < threads; ++i)
+      threads_.emplace_back([this] { Work(); });
   }
+  ~WorkerPool() { Shutdown(); }
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void Enqueue(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  // Runs what is queued, then ends the threads.
+  void Shutdown() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  void Work() {
+    while (true) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
 };
 
 namespace {
@@ -29,28 +76,6 @@ namespace {
 constexpr int kListenBacklog = 1024;
 // Descriptors kept for everything but connections: files, pipes, the gate's own.
 constexpr rlim_t kReservedDescriptors = 64;
-
-HttpRequest ExchangeOf(const httplib::Request& request, std::string body) {
-  HttpRequest exchange;
-  exchange.method = request.method;
-  exchange.path = request.path;
-  const std::size_t question = request.target.find('?');
-  if (question != std::string::npos) exchange.query = request.target.substr(question + 1);
-  for (const auto& [name, value] : request.params)
-    exchange.parameters.emplace(name, value);
-  exchange.contentType = request.get_header_value("Content-Type");
-  exchange.body = std::move(body);
-  exchange.remoteAddress = request.remote_addr;
-  for (std::size_t i = 0; i < request.get_header_value_count("X-Forwarded-For"); ++i) {
-    exchange.forwardedFor += (i == 0 ? "" : ",") + request.get_header_value("X-Forwarded-For", i);
-  }
-  return exchange;
-}
-
-void Answer(const HttpReply& reply, httplib::Response& response) {
-  response.status = reply.status;
-  if (reply.status != 204) response.set_content(reply.body, reply.contentType.c_str());
-}
 
 std::size_t ConnectionLimit(std::size_t wanted) {
   rlimit limit{};
@@ -61,36 +86,35 @@ std::size_t ConnectionLimit(std::size_t wanted) {
   return std::min<std::size_t>(wanted, room);
 }
 
+std::size_t AnswerThreads(int configured) {
+  if (configured > 0) return static_cast<std::size_t>(configured);
+  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::min<std::size_t>(cores, kDefaultAnswerThreads);
+}
+
+// Whether the client at the other end has closed or reset the connection.
+bool PeerHasGone(int descriptor) {
+  pollfd watched{descriptor, POLLRDHUP, 0};
+  return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 }  // namespace
 
-LinkHttpServer::LinkHttpServer(HttpServerSettings settings, Handler handler)
-    : settings_(std::move(settings)), handler_(std::move(handler)) {}
+HttpHeaders SiteHeaders() {
+  return {{"X-Content-Type-Options", "nosniff"},
+          {"Content-Security-Policy", std::string(kContentSecurityPolicy)},
+          {"Referrer-Policy", "no-referrer"}};
+}
+
+LinkHttpServer::LinkHttpServer(HttpServerSettings settings, Handler handler,
+                               AnswersAtOnce answersAtOnce)
+    : settings_(std::move(settings)),
+      handler_(std::move(handler)),
+      answersAtOnce_(std::move(answersAtOnce)),
+      siteHeaders_(SiteHeaders()) {}
 
 LinkHttpServer::~LinkHttpServer() {
   Stop();
-}
-
-void LinkHttpServer::Route() {
-  RequestProcessor& server = *processor_;
-  server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    Answer(handler_(ExchangeOf(request, "")), response);
-  });
-  // Bodies are read here, not by the library, which would refuse forms above 8 KiB; the
-  // payload limit still applies.
-  server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                           const httplib::ContentReader& reader) {
-    std::string body;
-    const bool read = reader([&body](const char* data, std::size_t length) {
-      body.append(data, length);
-      return true;
-    });
-    if (!read) {
-      // Above the body limit the library has set 413; otherwise the body was cut short.
-      if (response.status == -1) response.status = 400;
-      return;
-    }
-    Answer(handler_(ExchangeOf(request, std::move(body))), response);
-  });
 }
 
 bool LinkHttpServer::Start() {
@@ -98,25 +122,19 @@ bool LinkHttpServer::Start() {
   const std::optional<ListeningSocket> listening =
       Listen(settings_.address, settings_.port, kListenBacklog);
   if (!listening) return false;
-  processor_ = std::make_unique<RequestProcessor>();
-  RequestProcessor& server = *processor_;
-  // The Keep-Alive header tells the client to reuse an idle connection only a second short of
-  // the gate's wait, so that it rarely sends a request just as the gate closes the connection.
-  server.set_keep_alive_timeout(std::max(settings_.waitMilliseconds / 1000 - 1, 1));
-  server.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
-  server.set_payload_max_length(settings_.bodyLimit);
-  server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                              {"Content-Security-Policy", std::string(kContentSecurityPolicy)}});
-  Route();
-  workers_ = std::make_unique<httplib::ThreadPool>(static_cast<std::size_t>(settings_.threads));
+  workers_ = std::make_unique<WorkerPool>(static_cast<std::size_t>(std::max(settings_.threads, 1)));
   GateLimits limits;
   limits.wait = std::chrono::milliseconds(settings_.waitMilliseconds);
-  limits.headLimit = settings_.headLimit;
-  limits.bodyLimit = settings_.bodyLimit;
+  limits.write = std::chrono::milliseconds(settings_.writeTimeoutMilliseconds);
+  limits.request.head = settings_.headLimit;
+  limits.request.body = settings_.bodyLimit;
   limits.maxConnections = ConnectionLimit(settings_.maxConnections);
+  limits.threads = AnswerThreads(settings_.answerThreads);
   gate_ = std::make_unique<ConnectionGate>(
-      listening->descriptor, limits, [this](GateConnection connection) {
-        workers_->enqueue(
+      listening->descriptor, limits, siteHeaders_,
+      [this](GateConnection& connection) { return AnswerAtOnce(connection); },
+      [this](GateConnection connection) {
+        workers_->Enqueue(
             [this, connection = std::move(connection)]() mutable { Serve(std::move(connection)); });
       });
   if (!gate_->Start()) {
@@ -127,27 +145,44 @@ bool LinkHttpServer::Start() {
   return true;
 }
 
+bool LinkHttpServer::AnswerAtOnce(GateConnection& connection) {
+  if (!answersAtOnce_) return false;
+  HttpRequest request = RequestOf(connection.arrival.Head(),
+                                  connection.arrival.Body(connection.received), connection.peer);
+  if (!answersAtOnce_(request)) return false;
+  Answer(connection, request);
+  return true;
+}
+
 void LinkHttpServer::Serve(GateConnection connection) {
-  if (stopping_) return gate_->Close(std::move(connection));
-  const auto now = ConnectionStream::Clock::now();
-  ConnectionStream stream(connection.descriptor, std::move(connection.pending),
-                          {std::chrono::milliseconds(settings_.readTimeoutMilliseconds),
-                           now + std::chrono::milliseconds(settings_.waitMilliseconds),
-                           std::chrono::milliseconds(settings_.writeTimeoutMilliseconds)});
-  bool parsed = false;
-  bool closed = false;
-  bool answered = false;
+  if (stopping_) {
+    connection.output.clear();
+    return gate_->Return(std::move(connection));
+  }
+  HttpRequest request = RequestOf(connection.arrival.Head(),
+                                  connection.arrival.Body(connection.received), connection.peer);
+  const int descriptor = connection.descriptor;
+  request.peerGone = [descriptor] { return PeerHasGone(descriptor); };
+  Answer(connection, request);
+  gate_->Return(std::move(connection));
+}
+
+void LinkHttpServer::Answer(GateConnection& connection, const HttpRequest& request) {
+  const RequestHead& head = connection.arrival.Head();
+  ResponseFraming framing;
+  framing.headRequest = head.method == "HEAD";
+  framing.close = !head.keepAlive;
+  framing.keepAliveSeconds = std::max(settings_.waitMilliseconds / 1000 - 1, 1);
+  HttpReply reply;
   try {
-    answered = processor_->AnswerOne(stream, parsed, closed);
+    reply = handler_(request);
   } catch (...) {
-    // The connection ends; the client sees it closed.
+    reply = Refusal(500, "The server could not answer this request.\n", request);
+    framing.close = true;
   }
-  connection.pending = stream.TakePending();
-  if (answered && parsed && !closed && !stream.Failed() && !stopping_) {
-    gate_->Return(std::move(connection));
-  } else {
-    gate_->Close(std::move(connection));
-  }
+  connection.output = ResponseText(reply, siteHeaders_, framing);
+  connection.closeAfterOutput = framing.close;
+  connection.FinishRequest();
 }
 
 std::size_t LinkHttpServer::OpenConnections() const {
@@ -158,11 +193,11 @@ void LinkHttpServer::Stop() {
   if (!workers_) return;
   stopping_ = true;
   if (gate_) gate_->Stop();
-  // Requests in hand are answered; those still queued find the server stopping and end.
-  workers_->shutdown();
+  // Requests in hand are answered as far as the socket takes it at once; those still queued
+  // find the server stopping and end.
+  workers_->Shutdown();
   gate_.reset();
   workers_.reset();
-  processor_.reset();
   stopping_ = false;
 }
 

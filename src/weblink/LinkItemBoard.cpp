@@ -1,5 +1,7 @@
 #include "weblink/LinkItemBoard.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 void LinkItemBoard::Set(int n, std::string text) {
@@ -26,13 +28,29 @@ std::optional<std::string> LinkItemBoard::Item(int n) const {
 }
 
 std::string LinkItemBoard::WaitForChange(int n, const std::string& from,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout,
+                                         const std::function<bool()>& abandoned) {
   std::unique_lock lock(mutex_);
   const auto text = [&] {
     const auto found = items_.find(n);
     return found == items_.end() ? std::string() : found->second;
   };
-  changed_.wait_for(lock, timeout, [&] { return closed_ || text() != from; });
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto settled = [&] { return closed_ || text() != from; };
+  while (!settled()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) break;
+    const auto slice =
+        abandoned ? std::min<std::chrono::steady_clock::duration>(deadline - now, kAbandonedCheck)
+                  : deadline - now;
+    if (changed_.wait_for(lock, slice, settled)) break;
+    if (abandoned) {
+      lock.unlock();
+      const bool gone = abandoned();
+      lock.lock();
+      if (gone) break;
+    }
+  }
   return text();
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,8 +21,12 @@ class LinkItemBoard {
 
   // The text of item n; empty when there is no such item.
   std::optional<std::string> Item(int n) const;
-  // The text of item n once it differs from `from`, or after `timeout` whatever it is.
-  std::string WaitForChange(int n, const std::string& from, std::chrono::milliseconds timeout);
+  // The text of item n once it differs from `from`, or after `timeout` whatever it is, or once
+  // `abandoned` (asked every kAbandonedCheck) says no one waits for it any more.
+  std::string WaitForChange(int n, const std::string& from, std::chrono::milliseconds timeout,
+                            const std::function<bool()>& abandoned = {});
+
+  static constexpr std::chrono::milliseconds kAbandonedCheck{100};
 
  private:
   mutable std::mutex mutex_;

@@ -10,7 +10,10 @@
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
+#include "weblink/RefusalPage.h"
 #include "weblink/RequestNumber.h"
+#include "weblink/ServedHosts.h"
+#include "weblink/SiteFileReply.h"
 #include "weblink/SiteFiles.h"
 
 namespace torvane {
@@ -21,7 +24,13 @@ constexpr std::string_view kItemPrefix = "/link/item/";
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
 
 HttpReply Plain(int status, std::string text) {
-  return {status, "text/plain; charset=utf-8", std::move(text)};
+  return {status, "text/plain; charset=utf-8", std::move(text), {{"Cache-Control", "no-store"}}};
+}
+
+HttpReply NotAllowed(std::string_view allowed, const HttpRequest& request) {
+  HttpReply reply = Refusal(405, "Method not allowed\n", request);
+  reply.headers.emplace_back("Allow", allowed);
+  return reply;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -53,9 +62,67 @@ bool IsFormContent(std::string_view contentType) {
   return EqualsIgnoringCase(TrimBlanks(type), kFormType);
 }
 
+// The form a /calc request sends: the query of a GET, the body of a POST.
+const std::string& FormOf(const HttpRequest& request) {
+  return request.method == "POST" ? request.body : request.query;
+}
+
+// Whether fields (decoded as the request link decodes its requests) hold one of this name.
+bool HasDecodedField(const std::string& fields, std::string_view name) {
+  std::string key(1, kListSeparator);
+  key.append(name).push_back('=');
+  return fields.find(key) != std::string::npos;
+}
+
+bool HasField(std::string_view form, std::string_view name) {
+  return HasDecodedField(DecodeQueryString("?" + std::string(form)), name);
+}
+
+bool IsContribution(const HttpRequest& request) {
+  return request.path == "/calc" && HasField(FormOf(request), "MODIFY");
+}
+
+bool WaitsForAnItem(const HttpRequest& request) {
+  if (!StartsWith(request.path, kItemPrefix)) return false;
+  if (request.parameters.find("changed-from") == request.parameters.end()) return false;
+  const auto wait = request.parameters.find("wait");
+  return wait != request.parameters.end() && wait->second != "0" && !wait->second.empty();
+}
+
+HttpReply Page(std::string page) {
+  return {200, "text/html; charset=utf-8", std::move(page), {{"Cache-Control", "no-store"}}};
+}
+
 }  // namespace
 
+bool LinkRoutes::AnswersAtOnce(const HttpRequest& request) const {
+  if (request.path == "/calc") return p_.answerCalculation && !IsContribution(request);
+  return !WaitsForAnItem(request);
+}
+
+// A browser names the page a request comes from (Origin), or at least whether it is this site
+// (Sec-Fetch-Site); a program sends neither. Under "Referrer-Policy: no-referrer" a browser
+// sends its form posts with the Origin "null", and only Sec-Fetch-Site can tell.
+bool LinkRoutes::FromAnotherSite(const HttpRequest& request) const {
+  const std::string_view origin = request.Header("Origin");
+  if (!origin.empty() && origin != "null") {
+    return !p_.hosts.IsOwnOrigin(origin, request.Header("Host"));
+  }
+  const std::string_view site = request.Header("Sec-Fetch-Site");
+  if (site.empty()) return !origin.empty();
+  return !EqualsIgnoringCase(site, "same-origin") && !EqualsIgnoringCase(site, "none");
+}
+
 HttpReply LinkRoutes::Handle(const HttpRequest& request) {
+  // A request without Host (HTTP/1.0) was sent to this address itself; a browser always names it.
+  const std::string_view host = request.Header("Host");
+  if (!host.empty() && !p_.hosts.Names(host)) {
+    return Refusal(421, "This server does not answer for the name " + std::string(host) + ".\n",
+                   request);
+  }
+  if ((request.method == "POST" || IsContribution(request)) && FromAnotherSite(request)) {
+    return Refusal(403, "Requests from the pages of other sites are refused.\n", request);
+  }
   const std::string& path = request.path;
   if (StartsWith(path, kLinkPrefix)) {
     // Programs on this machine only, whatever address the server listens on.
@@ -71,16 +138,16 @@ HttpReply LinkRoutes::Handle(const HttpRequest& request) {
 }
 
 HttpReply LinkRoutes::Execute(const HttpRequest& request) {
-  if (request.method != "POST") return Plain(405, "Method not allowed\n");
+  if (request.method != "POST") return NotAllowed("POST", request);
   if (!RequestNumberOf(request.body)) {
     return Plain(400, "The request number is beyond " + std::to_string(kMaxRequestNumber) + "\n");
   }
   if (!p_.execute(request.body)) return Plain(503, "The link's queue is full\n");
-  return {204, "", ""};
+  return {204, "", "", {}};
 }
 
 HttpReply LinkRoutes::LinkItem(const HttpRequest& request, std::string_view number) {
-  if (request.method != "GET") return Plain(405, "Method not allowed\n");
+  if (request.method != "GET") return NotAllowed("GET", request);
   const std::optional<long long> n = WholeNumber(number, kMaxRequestNumber);
   if (!n) return Plain(404, "Not found\n");
   const int item = static_cast<int>(*n);
@@ -90,77 +157,92 @@ HttpReply LinkRoutes::LinkItem(const HttpRequest& request, std::string_view numb
   if (const auto waitText = request.parameters.find("wait"); waitText != request.parameters.end()) {
     wait = WholeNumber(waitText->second, limits_.longestItemWait.count()).value_or(0);
   }
-  return Plain(200, p_.board.WaitForChange(item, from->second, std::chrono::milliseconds(wait)));
+  if (wait == 0) return Plain(200, p_.board.WaitForChange(item, from->second, {}));
+  // Each wait holds a worker: beyond the limit the others would find none.
+  struct Counted {
+    std::atomic<int>& count;
+    ~Counted() { --count; }
+  } counted{itemWaits_};
+  if (itemWaits_.fetch_add(1) >= limits_.itemWaits) {
+    return Plain(503, "Too many clients wait for link items; try again\n");
+  }
+  return Plain(200, p_.board.WaitForChange(item, from->second, std::chrono::milliseconds(wait),
+                                           request.peerGone));
 }
 
 HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
-  std::string query;
-  if (request.method == "GET") {
-    query = request.query;
-  } else if (request.method == "POST") {
+  if (request.method == "POST") {
     if (!IsFormContent(request.contentType)) {
-      return Plain(415, "Send the form as application/x-www-form-urlencoded\n");
+      return Refusal(415, "Send the form as application/x-www-form-urlencoded\n", request);
     }
-    query = request.body;
-  } else {
-    return Plain(405, "Method not allowed\n");
+  } else if (request.method != "GET") {
+    return NotAllowed("GET, POST", request);
   }
+  const std::string& form = FormOf(request);
   // The same fields the link would decode from the request as a command.
-  const std::string fields = DecodeQueryString("0 GET /calc?" + query + " HTTP/1.1");
-  const bool contribution = Contains(fields, std::string(1, kListSeparator) + "MODIFY=");
+  const std::string fields = DecodeQueryString("0 GET /calc?" + form + " HTTP/1.1");
+  const bool contribution = HasDecodedField(fields, "MODIFY");
+  if (request.method == "GET" && (contribution || HasDecodedField(fields, "pass"))) {
+    return Refusal(400,
+                   "Contributions are sent with the form only (POST), never in the address: an "
+                   "address with a password in it lands in logs and in the browser's history.\n",
+                   request);
+  }
   if (p_.answerCalculation && !contribution) {
     // A request that asks for no calculation has no answer page, as the link writes none.
-    if (!Contains(fields, std::string(1, kListSeparator) + "CALC=")) {
-      return Plain(404, "This request has no answer\n");
+    if (!HasDecodedField(fields, "CALC")) {
+      return Refusal(404, "This request has no answer\n", request);
     }
-    return {200, "text/html; charset=utf-8", p_.answerCalculation(fields)};
+    return Page(p_.answerCalculation(fields));
   }
+  return ThroughTheLink(request, form, contribution);
+}
+
+HttpReply LinkRoutes::ThroughTheLink(const HttpRequest& request, const std::string& form,
+                                     bool contribution) {
   // Contributions wait for the one password thread: only so many hold a worker at once.
   const std::optional<int> n =
       p_.gateway.Begin({request.remoteAddress, request.forwardedFor}, contribution);
   if (!n && contribution) {
-    return Plain(503,
-                 "Too many contributions are waiting to be checked; try again in a few "
-                 "seconds\n");
+    return Refusal(503,
+                   "Too many contributions are waiting to be checked; try again in a few "
+                   "seconds\n",
+                   request);
   }
-  if (!n) return Plain(503, "The calculator is busy; try again\n");
-  if (!p_.execute(std::to_string(*n) + " GET /calc?" + query + " HTTP/1.1")) {
+  if (!n) return Refusal(503, "The calculator is busy; try again\n", request);
+  if (!p_.execute(std::to_string(*n) + " GET /calc?" + form + " HTTP/1.1")) {
     p_.gateway.Withdraw(*n);
-    return Plain(503, "The calculator is busy; try again\n");
+    return Refusal(503, "The calculator is busy; try again\n", request);
   }
   const GatewayRequests::Reply reply = p_.gateway.AwaitReply(*n, limits_.gatewayTimeout);
   HttpReply answer;
   switch (reply.outcome) {
     case GatewayRequests::Outcome::Replied:
-      answer = AnswerPage(reply.text);
+      answer = AnswerPage(reply.text, request);
       break;
     case GatewayRequests::Outcome::TimedOut:
-      answer = Plain(504, "No answer in time\n");
+      answer = Refusal(504, "No answer in time\n", request);
       break;
     case GatewayRequests::Outcome::Failed:
-      answer = Plain(503, "The request was not answered\n");
+      answer = Refusal(503, "The request was not answered\n", request);
   }
   // The answer file is read before the number (and so the file) can go to another request.
   p_.gateway.End(*n);
   return answer;
 }
 
-HttpReply LinkRoutes::AnswerPage(const std::string& reply) {
+HttpReply LinkRoutes::AnswerPage(const std::string& reply, const HttpRequest& request) {
   // Not through a link: the answer folder is the program's, and a link there is planted.
   std::optional<std::string> page = ReadWholeFile(AnswerFileOfReply(reply), SymbolicLinks::Refuse);
-  if (!page) return Plain(404, "This request has no answer\n");
-  return {200, "text/html; charset=utf-8", std::move(*page)};
+  if (!page) return Refusal(404, "This request has no answer\n", request);
+  return Page(std::move(*page));
 }
 
 HttpReply LinkRoutes::SitePage(const HttpRequest& request) {
-  if (request.method != "GET" && request.method != "HEAD") {
-    return Plain(405, "Method not allowed\n");
-  }
+  if (request.method != "GET" && request.method != "HEAD") return NotAllowed("GET, HEAD", request);
   const std::optional<SiteFile> file = p_.site.Resolve(request.path);
-  if (!file) return Plain(404, "Not found\n");
-  std::optional<std::string> content = ReadWholeFile(file->path);
-  if (!content) return Plain(404, "Not found\n");
-  return {200, file->contentType, std::move(*content)};
+  if (!file) return Refusal(404, "Not found\n", request);
+  return SiteFileReply(*file, request);
 }
 
 }  // namespace torvane

@@ -6,6 +6,7 @@
 #include "config/IniAccess.h"
 #include "config/ProgramFiles.h"
 #include "engine/NumberText.h"
+#include "weblink/ServedHosts.h"
 
 namespace torvane {
 namespace {
@@ -72,6 +73,8 @@ LinkSettings LinkSettings::Read(IniAccess& ini, const ProgramFiles& files,
       environment.port ? PortNumber(*environment.port) : std::nullopt;
   settings.port = environmentPort.value_or(
       ConfiguredNumber(ini.ReadIniValue("Options", "", "Link Port"), 0, 65535, 8642));
+  settings.hostNames = ServedHosts::ParseNames(ini.ReadIniValue("Options", "", "Link Host Names"));
+  settings.threads = ConfiguredNumber(ini.ReadIniValue("Options", "", "Link Threads"), 0, 256, 0);
   return settings;
 }
 

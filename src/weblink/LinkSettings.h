@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvane {
 
@@ -28,10 +29,15 @@ struct LinkSettings {
   int timerInterval = 10;       // milliseconds between answered requests; 0 = at once
   std::string address = "127.0.0.1";
   int port = 8642;  // 0 = any free port
+  // Names the server answers for beyond the loopback names and its address (behind a proxy:
+  // the name the proxy forwards in Host), and the threads that answer (0 = one per core).
+  std::vector<std::string> hostNames;
+  int threads = 0;
 
   // [Options] "Answer Directory" (default program directory + "/register"; a relative one lies in
-  // the program directory), "Link Timer Interval", "Link Address" and "Link Port", each replaced
-  // by its environment variable when that is set.
+  // the program directory), "Link Timer Interval", "Link Address", "Link Port", "Link Host
+  // Names" (separated by commas or blanks) and "Link Threads"; the address, the port and the
+  // answer directory are replaced by their environment variables when those are set.
   static LinkSettings Read(IniAccess& ini, const ProgramFiles& files);
   static LinkSettings Read(IniAccess& ini, const ProgramFiles& files,
                            const LinkEnvironment& environment);

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -35,9 +38,9 @@ class LinkServiceTest : public testing::Test {
     if (service) service->Stop();
   }
 
-  void Start(LinkServiceOptions options = {}) {
+  void Start(LinkServiceOptions options = {}, int workers = 24) {
     options.port = 0;
-    options.threads = 24;
+    options.threads = workers;
     service = std::make_unique<LinkService>(*fixture.session, loop, std::move(options));
     ASSERT_TRUE(service->Start());
     ASSERT_GT(service->Port(), 0);
@@ -174,20 +177,23 @@ TEST_F(LinkServiceTest, AFullQueueRefusesCommands) {
     EXPECT_EQ(result->status, status);
   }
   // A contribution goes to the link's thread and finds no room; a calculation needs none.
-  const auto contribution = client.Get("/calc?MODIFY=a%3D1&user=u&pass=p");
+  const auto contribution =
+      client.Post("/calc", "MODIFY=a%3D1&user=u&pass=p", "application/x-www-form-urlencoded");
   ASSERT_TRUE(contribution);
   EXPECT_EQ(contribution->status, 503);
   const auto calc = client.Get("/calc?CALC=6*7");
   ASSERT_TRUE(calc);
   EXPECT_EQ(calc->status, 200);
   EXPECT_THAT(calc->body, testing::HasSubstr("42"));
+  EXPECT_EQ(calc->get_header_value("Cache-Control"), "no-store");
 }
 
 TEST_F(LinkServiceTest, StoppingReleasesAVisitorStillWaiting) {
   Start();
   int status = 0;
   std::thread visitor([&] {
-    if (const auto result = Client().Get("/calc?MODIFY=a%3D1&user=u&pass=p")) {
+    if (const auto result = Client().Post("/calc", "MODIFY=a%3D1&user=u&pass=p",
+                                          "application/x-www-form-urlencoded")) {
       status = result->status;
     }
   });
@@ -216,6 +222,54 @@ TEST_F(LinkServiceTest, MissingGeneratedPagesAreWrittenOnceQuietlyAtStart) {
   service.reset();
   Start(options);
   EXPECT_EQ(calls, 1) << "all pages are there";
+}
+
+// Sends a request on a connection of its own and closes it at once.
+void SendAndLeave(int port, const std::string& request) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    [[maybe_unused]] const ssize_t sent =
+        ::send(descriptor, request.data(), request.size(), MSG_NOSIGNAL);
+  }
+  ::close(descriptor);
+}
+
+// Clients that ask to wait a minute for a link item and leave at once give their workers back.
+TEST_F(LinkServiceTest, AbandonedLinkItemWaitsFreeTheirWorkers) {
+  Start({}, 2);
+  RunLoop();
+  for (int i = 0; i < 6; ++i) {
+    SendAndLeave(service->Port(),
+                 "GET /link/item/7?changed-from=&wait=60000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  std::this_thread::sleep_for(300ms);
+  auto client = Client();
+  client.set_read_timeout(3s);
+  const auto item = client.Get("/link/item/7?changed-from=&wait=100");
+  ASSERT_TRUE(item) << "the workers are still held by clients that left";
+  EXPECT_EQ(item->status, 200);
+}
+
+TEST_F(LinkServiceTest, RequestsFromElsewhereAreRefused) {
+  Start();
+  RunLoop();
+  auto client = Client();
+  const auto rebound = client.Get("/", {{"Host", "attacker.example"}});
+  ASSERT_TRUE(rebound);
+  EXPECT_EQ(rebound->status, 421);
+  const auto crossSite = client.Post("/link/execute", {{"Origin", "http://evil.example"}},
+                                     "5 GET /calc?CALC=1 HTTP/1.1", "text/plain");
+  ASSERT_TRUE(crossSite);
+  EXPECT_EQ(crossSite->status, 403);
+  const auto ours = client.Post("/link/execute",
+                                {{"Origin", "http://127.0.0.1:" + std::to_string(service->Port())}},
+                                "5 GET /calc?CALC=1 HTTP/1.1", "text/plain");
+  ASSERT_TRUE(ours);
+  EXPECT_EQ(ours->status, 204);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ case "$mode" in
     deb="$(ls "$scratch"/package/torvane_*.deb)"
     depends="$(dpkg-deb -f "$deb" Depends)"
     echo "Depends: $depends"
-    for library in libc6 libstdc++6 libsodium23 libcpp-httplib libqt6widgets6; do
+    for library in libc6 libstdc++6 libsodium23 libqt6widgets6; do
       grep -q "$library" <<<"$depends" || fail "the package does not depend on $library"
     done
     lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -62,6 +63,7 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 
   bool Connected() const { return connected_; }
+  int Descriptor() const { return descriptor_; }
   bool Send(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t sent = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -193,7 +195,40 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"PipelinedRequests",
                  Get("/a") + Get("/b") + Post(6, "CALC=1") + Get("/c"),
                  {200, 200, 200, 200}},
-        Exchange{"ConnectionClose", Get("/", "Connection: close\r\n"), {200}, true}),
+        Exchange{"ConnectionClose", Get("/", "Connection: close\r\n"), {200}, true},
+        Exchange{"HttpOneZeroEndsAfterItsAnswer", "GET / HTTP/1.0\r\n\r\n", {200}, true},
+        Exchange{"LineEndsBeforeARequest", "\r\n\r\n" + Get("/a"), {200}},
+        Exchange{"ChunksOfABody",
+                 "POST /calc HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 "3\r\nCAL\r\n3\r\nC=1\r\n0\r\n\r\n" +
+                     Get("/next"),
+                 {200, 200}},
+        Exchange{"ChunksBeyondTheLimit",
+                 "POST /calc HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                     Repeated("8000\r\n" + std::string(0x8000, 'a') + "\r\n", 3),
+                 {413},
+                 true},
+        // Framing that a proxy in front of the server may read otherwise is refused.
+        Exchange{"LengthBesideChunked",
+                 Post(6, "CALC=1", "Transfer-Encoding: chunked\r\n") + Get("/smuggled"),
+                 {400},
+                 true},
+        Exchange{"BlankBeforeTheColonOfTheLength",
+                 "POST /calc HTTP/1.1\r\nHost: x\r\nContent-Length : 6\r\n\r\nCALC=1",
+                 {400},
+                 true},
+        Exchange{"TwoLengths", Post(6, "CALC=1", "Content-Length: 0\r\n"), {400}, true},
+        // A GET's body is never taken for the next request.
+        Exchange{"BodyOnAGet",
+                 "GET /web/torvane.svg HTTP/1.1\r\nHost: x\r\nContent-Length: 40\r\n\r\n"
+                 "GET /link/item/1 HTTP/1.1\r\nHost: x\r\n\r\n",
+                 {400},
+                 true},
+        Exchange{"BodyOnAHead",
+                 "HEAD / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+                 {400},
+                 true},
+        Exchange{"NoHost", "GET / HTTP/1.1\r\n\r\n", {400}, true}),
     [](const testing::TestParamInfo<Exchange>& info) { return info.param.name; });
 
 TEST(LinkHttpServer, ASecondServerCannotTakeThePort) {
@@ -209,11 +244,79 @@ TEST(LinkHttpServer, RequestsReachTheHandlerWithTheirRawQueryAndTheSiteHeaders) 
   LinkHttpServer server(AnyPort(), Echo);
   ASSERT_TRUE(server.Start());
   httplib::Client client("127.0.0.1", server.Port());
+  client.set_keep_alive(true);
   const auto reply = client.Get("/calc?CALC=1%2B1&x=2");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->body, "GET /calc?CALC=1%2B1&x=2 0");
   EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
   EXPECT_EQ(reply->get_header_value("Content-Security-Policy"), kContentSecurityPolicy);
+  EXPECT_EQ(reply->get_header_value("Referrer-Policy"), "no-referrer");
+  EXPECT_EQ(reply->get_header_value("Keep-Alive"), "timeout=4") << "no max a client could believe";
+}
+
+// The gate's refusals are the site's pages for a browser and plain text for a program.
+TEST(LinkHttpServer, TheGatesRefusalsAreThePagesOfTheSiteForBrowsers) {
+  const std::string html = "Accept: text/html,application/xhtml+xml,*/*;q=0.8\r\n";
+  const struct {
+    const char* name;
+    std::string request;
+    int status;
+    bool page;
+  } cases[] = {
+      {"BodyTooLargeForABrowser", Post(kBodyLimit + 1, "", html), 413, true},
+      {"BodyTooLargeForAProgram", Post(kBodyLimit + 1, "", "Accept: */*\r\n"), 413, false},
+      {"HeadTooLargeForABrowser", Get("/", html + "X: " + std::string(40 * 1024, 'a')), 431, true},
+      {"HeadTooLargeForAProgram", Get("/", "X: " + std::string(40 * 1024, 'a')), 431, false},
+      {"HeadTooLargeForTheLink",
+       "GET /link/item/1 HTTP/1.1\r\n" + html + "X: " + std::string(40 * 1024, 'a'), 431, false},
+      {"UnreadableForABrowser", Post(6, "CALC=1", html + "Content-Length: 0\r\n"), 400, true},
+  };
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  for (const auto& c : cases) {
+    RawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send(c.request)) << c.name;
+    const std::string received = connection.Receive(2000ms);
+    EXPECT_THAT(Statuses(received), ElementsAreArray({c.status})) << c.name;
+    if (c.page) {
+      EXPECT_THAT(received, HasSubstr("Content-Type: text/html")) << c.name;
+      EXPECT_THAT(received, HasSubstr("<link rel=\"stylesheet\" href=\"/web/torvane.css\">"))
+          << c.name;
+      EXPECT_THAT(received, HasSubstr("<a href=\"/\">")) << c.name << ": a way back";
+    } else {
+      EXPECT_THAT(received, HasSubstr("Content-Type: text/plain")) << c.name;
+      EXPECT_THAT(received, testing::Not(HasSubstr("<html"))) << c.name;
+    }
+    if (c.status != 400) {
+      EXPECT_THAT(received, HasSubstr("KiB")) << c.name << ": says the limit";
+    }
+  }
+}
+
+// Heads that announce a body and never send it are held by the gate like any slow request: the
+// server's only worker answers others meanwhile.
+TEST(LinkHttpServer, HeadsThatAnnounceABodyHoldNoWorker) {
+  LinkHttpServer server(AnyPort(1), Echo);
+  ASSERT_TRUE(server.Start());
+  const std::string form =
+      "POST /calc HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  std::vector<RawConnection> held;
+  for (const std::string& head : {form + "Transfer-Encoding: chunked\r\n\r\n",
+                                  form + "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n",
+                                  form + "Transfer-Encoding: chunked\r\n\r\n6\r\nCALC"}) {
+    for (int i = 0; i < 4; ++i) {
+      held.emplace_back(server.Port());
+      ASSERT_TRUE(held.back().Send(head));
+    }
+  }
+  std::this_thread::sleep_for(100ms);
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(1s);
+  for (int i = 0; i < 3; ++i) {
+    const auto reply = client.Get("/other");
+    ASSERT_TRUE(reply) << "no answer beside heads whose body never comes";
+    EXPECT_EQ(reply->status, 200);
+  }
 }
 
 // A client that waits for "100 Continue" before it sends its body.
@@ -260,6 +363,25 @@ TEST(LinkHttpServer, SlowClientsHoldUpNobody) {
       EXPECT_TRUE(connection.Closed());
     }
   }
+}
+
+// A request sent in hundreds of scraps (a byte at a time) arrives whole: the gate, which reads
+// such a client only now and then, still reads all of it.
+TEST(LinkHttpServer, ARequestSentAByteAtATimeIsAnswered) {
+  LinkHttpServer server(AnyPort(), Echo);
+  ASSERT_TRUE(server.Start());
+  RawConnection connection(server.Port());
+  const int yes = 1;
+  ::setsockopt(connection.Descriptor(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  const std::string request =
+      Post(600, "CALC=1&pad=" + std::string(589, 'a'), "Connection: close\r\n");
+  for (char byte : request) {
+    ASSERT_TRUE(connection.Send(std::string(1, byte)));
+    if (byte == 'a') std::this_thread::sleep_for(100us);  // each in a segment of its own
+  }
+  const std::string received = connection.Receive(3000ms);
+  EXPECT_THAT(Statuses(received), ElementsAreArray({200}));
+  EXPECT_THAT(received, HasSubstr("POST /calc? 600"));
 }
 
 // Each process may open only so many descriptors; the test needs two per connection.
