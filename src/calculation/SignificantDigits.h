@@ -1,6 +1,7 @@
 #pragma once
 // The display precision of results: every result is held as a full double, only its text is cut
-// to the chosen number of significant digits.
+// to the chosen number of significant digits, or, with "Digits from Input" on, to the figures
+// its input carries (engine/Precision.h; results of exact numbers only keep the setting).
 
 #include <string>
 
@@ -8,10 +9,17 @@ namespace torvane {
 
 class SignificantDigits {
  public:
+  // The most significant digits a result is shown with.
+  static constexpr int kMostDigits = 9;
+
   int Digits() const { return digits_; }
   // Call BuildSignificantFormat afterwards.
   void SetDigits(int digits) { digits_ = digits; }
   const std::string& Format() const { return format_; }
+  // "Digits from Input": results show the significant figures of their input. A "#n" directive
+  // still decides for its line.
+  bool FromInput() const { return fromInput_; }
+  void SetFromInput(bool on) { fromInput_ = on; }
 
   // Reduces the digits to their remainder modulo 10 and derives the pattern: "" for all digits,
   // else "0." with n - 1 zeros and "E+0" (0.E+0 for one digit, 0.00E+0 for three).
@@ -42,6 +50,7 @@ class SignificantDigits {
  private:
   int digits_ = 0;
   std::string format_;
+  bool fromInput_ = false;
 };
 
 }  // namespace torvane
