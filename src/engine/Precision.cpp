@@ -17,9 +17,9 @@ Precision Precision::OfDecimals(int decimals, double value) {
   if (decimals >= kExact) return Exact();
   const double magnitude = std::fabs(value);
   if (!(magnitude > 0) || !std::isfinite(magnitude)) return {std::max(decimals + 1, 1), decimals};
-  const int unrounded = FifteenDigitsOf(magnitude).exponent + 1 + decimals;
-  if (unrounded < 1) return {1, decimals};
-  return {RoundedExponent(magnitude, unrounded) + 1 + decimals, decimals};
+  // Counted on the unrounded value: the display rounds to figures, so 9.996 to two places shows
+  // as 10.0 (three figures), never as 9.996.
+  return {std::max(FifteenDigitsOf(magnitude).exponent + 1 + decimals, 1), decimals};
 }
 
 Precision Precision::OfWritten(std::string_view number, double value) {

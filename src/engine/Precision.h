@@ -47,9 +47,10 @@ struct Precision {
   // A measured value known to so many significant figures; its decimal places follow from its
   // size once rounded to them.
   static Precision OfFigures(int figures, double value);
-  // A measured value known to so many decimal places; its figures follow from its size once
-  // rounded to them (9.996 to two places is 10.00, four figures). A value below its last place
-  // keeps one figure; 0 has the figures its decimal places show (0.00: three).
+  // A measured value known to so many decimal places; its figures follow from its size (9.996 to
+  // two places: three figures, which the display shows as 10.0, one place short of 10.00, as
+  // it rounds to figures). A value below its last place keeps one figure; 0 has the figures its
+  // decimal places show (0.00: three).
   static Precision OfDecimals(int decimals, double value);
   // A number as written in an expression (digits with at most one decimal point, as a token
   // holds it): 12.0 three figures, 0.0050 two, 2 one, 1200 two, 1200. four.
