@@ -25,13 +25,6 @@ int DigitCount(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-// An on/off key of [Options]: a number other than 0, or Yes, True or On.
-bool SwitchedOn(std::string_view value) {
-  const std::string word = UpperCase(TrimBlanks(value));
-  if (word == "YES" || word == "TRUE" || word == "ON") return true;
-  return NumberAtStart(word) != 0;
-}
-
 }  // namespace
 
 Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
@@ -75,7 +68,7 @@ void Session::LoadConfiguration() {
   state.digits.SetDigits(
       DigitCount(NumberAtStart(ini.ReadIniValue("Options", "", "Default Significant Digits"))));
   state.digits.BuildSignificantFormat();
-  state.digits.SetFromInput(SwitchedOn(ini.ReadIniValue("Options", "", "Digits From Input")));
+  state.digits.SetFromInput(IsSwitchedOn(ini.ReadIniValue("Options", "", "Digits From Input")));
 
   // The n-th key of the section is element number n.
   elements.Clear();
