@@ -20,9 +20,10 @@ TEST(MainWindow, DesignStateAtStart) {
   EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
   EXPECT_EQ(window.Caption(), main_window::kDesignCaption);
   for (const auto& item : main_window::kOptionItems) {
-    MenuItem& option = item.name == "optQuick"   ? window.optQuick()
-                       : item.name == "optCodes" ? window.optCodes()
-                                                 : window.optRadicals();
+    MenuItem& option = item.name == "optQuick"      ? window.optQuick()
+                       : item.name == "optCodes"    ? window.optCodes()
+                       : item.name == "optRadicals" ? window.optRadicals()
+                                                    : window.optInputDigits();
     EXPECT_EQ(option.Checked(), item.checkedAtStart) << item.name;
     EXPECT_EQ(option.Caption(), item.caption) << item.name;
   }
