@@ -54,6 +54,18 @@ std::string Scientific(const std::string& m, int e) {
 
 }  // namespace
 
+int SignificantDigits::DigitsShownIn(std::string_view text) {
+  int fromFirst = 0;
+  int all = 0;
+  for (char c : text) {
+    if (c == 'E' || c == 'e') break;
+    if (c < '0' || c > '9') continue;  // the sign and the point
+    ++all;
+    if (c != '0' || fromFirst > 0) ++fromFirst;
+  }
+  return fromFirst > 0 ? fromFirst : all;
+}
+
 void SignificantDigits::BuildSignificantFormat() {
   digits_ %= 10;
   // A negative count (only from a hand-edited configuration) has no pattern: show all digits.

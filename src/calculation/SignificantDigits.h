@@ -4,6 +4,7 @@
 // its input carries (engine/Precision.h; results of exact numbers only keep the setting).
 
 #include <string>
+#include <string_view>
 
 namespace torvane {
 
@@ -36,6 +37,9 @@ class SignificantDigits {
   int Shown() const { return format_.empty() ? 0 : static_cast<int>(format_.size()) - 4; }
   // The text of x with n significant digits (0 = all), as FormatSignificant describes.
   static std::string Format(double x, int n);
+  // The significant digits a text made by Format shows: every digit of its mantissa from the
+  // first non-zero one (0.0120 and 1.20E+3 three; 0.00, all zeros, three too), 0 for none.
+  static int DigitsShownIn(std::string_view text);
 
   struct Saved {
     int digits;

@@ -7,6 +7,7 @@
 
 #include "calculation/Calculator.h"
 #include "calculation/CalculatorState.h"
+#include "config/Options.h"
 #include "engine/MemoryRegisters.h"
 #include "engine/NumberText.h"
 #include "text/EscapeHtml.h"
@@ -65,6 +66,22 @@ void UseDigits(SignificantDigits& digits, int n) {
   digits.BuildSignificantFormat();
 }
 
+// Molar masses, percentages and constants, as preparation names their memories.
+bool HoldsADatabaseValue(std::string_view formula) {
+  return formula.starts_with("MW(") || formula.starts_with("mol%(") ||
+         formula.starts_with("wt%(") || formula.starts_with("<");
+}
+
+// With Digits from Input a memory sent back keeps the digits the page showed it with, and counts
+// with them: the digits of its text. A text of more than the display's digits was shown with
+// all of them, and a value of the database stays exact.
+void AddShownMemory(Memories& memories, double value, std::string_view text,
+                    std::string_view formula) {
+  int digits = SignificantDigits::DigitsShownIn(text);
+  if (digits > SignificantDigits::kMostDigits) digits = 0;
+  memories.Add(value, formula, digits, HoldsADatabaseValue(formula) ? 0 : digits);
+}
+
 // The sender's memories: "NM" of them (at most MaxMemories; a negative count is none), "M" i
 // the value and "N" i the formula of memory i. A value too large for a number is not taken (the
 // memory holds 0), so no memory ever holds an infinity.
@@ -78,8 +95,14 @@ void RestoreMemories(const std::string& fields, CalculatorState& state) {
   const int digits = state.digits.Shown();
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    const double value = NumberAtStart(index.Value("M" + number));
-    memories.Add(std::isfinite(value) ? value : 0, index.Value("N" + number), digits);
+    const std::string_view text = index.Value("M" + number);
+    double value = NumberAtStart(text);
+    if (!std::isfinite(value)) value = 0;
+    if (state.digits.FromInput()) {
+      AddShownMemory(memories, value, text, index.Value("N" + number));
+    } else {
+      memories.Add(value, index.Value("N" + number), digits);
+    }
   }
   memories.SetMemoryCount(count);
 }
@@ -108,6 +131,8 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
     if (nsig >= 0 && nsig <= kMaxDigitField) UseDigits(digits, static_cast<int>(nsig));
   }
 
+  // "Digits from Input", the check box of the page.
+  digits.SetFromInput(IsSwitchedOn(GetQueryValue(fields, "sigin")));
   RestoreMemories(fields, *state);
   const int requestDigits = digits.Digits();
   state->statement.CalculationDigits = digits.Digits();
@@ -137,15 +162,17 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
 }
 
 // Newest first; only the newest memory shows the calculation's digit count, the older ones the
-// request's.
+// request's. With Digits from Input each shows the digits it has.
 std::string CalculationAnswers::MemoryLines(CalculatorState& state, int requestDigits) {
   const Memories& memories = state.memories;
   SignificantDigits& digits = state.digits;
+  const bool ownDigits = digits.FromInput();
   std::string smem;
   for (int i = memories.MemoryCount(); i >= 1; --i) {
     const std::string number = std::to_string(i);
     smem += FillTemplate(
-        digits.FormatSignificant(memories.Value(i)),
+        ownDigits ? SignificantDigits::Format(memories.Value(i), memories.Digits(i))
+                  : digits.FormatSignificant(memories.Value(i)),
         "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
     const std::string& formula = memories.Formula(i);
     smem += FillTemplate(formula.empty() ? std::string(" ") : formula,
