@@ -2,7 +2,7 @@
 # Renders the desktop program's windows into BUILD/screenshots/*.png, offscreen with the real
 # fonts (DejaVu, Debian fonts-dejavu-core): the main window after three calculations, its open
 # Options menu, the simplex window during a search, the database editor, the composition
-# window, the Examples menu and the Reaction window.
+# window, the Examples menu, the Reaction window, and the Options menu with Digits from Input.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

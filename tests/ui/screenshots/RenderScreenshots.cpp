@@ -1,6 +1,7 @@
 // Renders the windows of the desktop program into PNG files, offscreen with real fonts, for
-// people to look at: the main window after three calculations, its open Options menu, the
-// simplex window during a search, and the other windows (the Reaction window with amounts).
+// people to look at: the main window after three calculations, its open Options menu (also with
+// Digits from Input checked), the simplex window during a search, and the other windows (the
+// Reaction window with amounts).
 // Usage: torvane_screenshots OUTPUT_FOLDER DATABASE
 
 #include <QApplication>
@@ -117,8 +118,20 @@ int main(int argc, char** argv) {
     table.item(1, torvane::kAmountColumn)->setText(QStringLiteral("30 g"));
     table.setCurrentCell(3, torvane::kAmountColumn);
     saved &= Save(reaction->grab(), folder, "reaction-window.png");
+    reaction->close();
   } else {
     saved = false;
   }
+
+  // Digits from Input chosen from the Options menu, a result shown with the figures of its
+  // input, and the menu open again with the item checked.
+  desktop.window.MenuAction("optInputDigits")->trigger();
+  desktop.window.entryline().SetText("");
+  desktop.Enter("MW(NaCl)*2.50");
+  desktop.window.Window().menuBar()->setActiveAction(options->menuAction());
+  if (!QTest::qWaitForWindowExposed(options)) std::fputs("the menu did not open\n", stderr);
+  saved &= Save(WithOpenMenu(desktop.window.Window(), *options), folder,
+                "options-menu-digits-from-input.png");
+  options->hide();
   return saved ? 0 : 1;
 }
