@@ -94,12 +94,12 @@ class Memories : public MemoryLookup {
  private:
   MemoryRegisters values_;
   std::array<std::string, kMaxMemories + 1> formulas_;
-  std::array<int, kMaxMemories + 1> digits_{};
   MemoryFormulaIndex formulaIndex_{kMaxMemories};  // the slots of each text of formulas_
   int memoryCount_ = 0;
   int memorySearchStart_ = 0;
   std::vector<MemoryEntry> entries_;
   MemoryObserver* observer_ = nullptr;
+  std::array<int, kMaxMemories + 1> digits_{};  // the digits each slot is shown with
 };
 
 }  // namespace torvane
