@@ -103,8 +103,7 @@ RunResult LineRun::Run(std::string_view typed) {
     }
     state_.statement.CalculationDigits = digits.Digits();
     // A digits directive decides for its line, also over "Digits from Input".
-    state_.evaluator.TrackPrecision(digits.FromInput() && hash == std::string::npos,
-                                    state_.shown.Figures());
+    state_.evaluator.TrackPrecision(digits.FromInput() && hash == std::string::npos);
 
     std::string& statement = state_.statement.StatementText;
     statement.assign(TrimBlanks(line));
@@ -286,6 +285,7 @@ void LineRun::Calculate() {
     SolveEquation();
   } else {
     io.XValue = state_.shown.X();
+    state_.evaluator.SetXFigures(state_.shown.Figures());  // X counts as the result it shows
     io.Mode = EvaluationMode::Direct;
     state_.evaluator.EvaluateExpression();
   }

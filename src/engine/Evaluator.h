@@ -35,13 +35,11 @@ class Evaluator {
     precisionStack_[1] = Precision::Exact();
   }
 
-  // Whether every value carries its precision (results that show the digits of their input),
-  // and the significant figures X counts with in a direct evaluation (0: exact). Off, the
-  // evaluator does no work for it.
-  void TrackPrecision(bool on, int xFigures = 0) {
-    tracking_ = on;
-    xFigures_ = xFigures;
-  }
+  // Whether every value carries its precision (results that show the digits of their input).
+  // Off, the evaluator does no work for it.
+  void TrackPrecision(bool on) { tracking_ = on; }
+  // The significant figures X counts with in a direct evaluation (0: exact).
+  void SetXFigures(int figures) { xFigures_ = figures; }
   bool TracksPrecision() const { return tracking_; }
   // The precision of the final value of the last evaluation.
   Precision FirstPrecision() const { return precisionStack_[1]; }

@@ -144,7 +144,8 @@ TEST(DigitsFromInput, MemoriesAndXCarryTheirDigits) {
       {{"1.50*2.0", "M1*3.000"}, "9.0"},
       {{"MW(NaCl)", "M1*2.50"}, "146"},
       {{"12.0", "X*2.00"}, "24.0"},
-      {{"1.5*2.0; 3.0*1.00"}, "3.0"},  // the line's memory is shown as its last result
+      {{"10.0/MW(CaCO3); X*MW(CaO)"}, "5.60"},  // X of the statement before
+      {{"1.5*2.0; 3.0*1.00"}, "3.0"},           // the line's memory is shown as its last result
   });
 }
 
