@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Renders the desktop program's windows into BUILD/screenshots/*.png, offscreen with the real
 # fonts (DejaVu, Debian fonts-dejavu-core): the main window after three calculations, its open
-# Options menu, the simplex window after Go, the database editor, the composition window, the
-# Examples menu, the Reaction window, the Help window, an enlarged main window with the constants
-# beside the entry line, and the main window at scale factor 2 on a 1280x800 screen (it must
-# open inside the screen).
+# Options menu (also with Digits from Input checked), the simplex window after Go, the database
+# editor, the composition window, the Examples menu, the Reaction window, the Help window, an
+# enlarged main window with the constants beside the entry line, and the main window at scale
+# factor 2 on a 1280x800 screen (it must open inside the screen).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -252,6 +252,7 @@ void MainWindowController::mnuOptions_Click() {
   p_.window.optCodes().SetChecked(p_.options.UseAbbreviations);
   p_.window.optQuick().SetChecked(p_.options.QuickSimplex);
   p_.window.optRadicals().SetChecked(p_.options.ExpandRadicals);
+  p_.window.optInputDigits().SetChecked(p_.state.digits.FromInput());
 }
 
 // Each option item inverts its check mark, then the flag follows the check mark.
@@ -271,6 +272,13 @@ void MainWindowController::optRadicals_Click() {
   MenuItem& item = p_.window.optRadicals();
   item.SetChecked(!item.Checked());
   p_.options.ExpandRadicals = item.Checked();
+}
+
+// The person's digits setting holds the flag: it is what their calculations read.
+void MainWindowController::optInputDigits_Click() {
+  MenuItem& item = p_.window.optInputDigits();
+  item.SetChecked(!item.Checked());
+  p_.state.digits.SetFromInput(item.Checked());
 }
 
 void MainWindowController::mnuAbout_Click() {

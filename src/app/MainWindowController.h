@@ -94,6 +94,8 @@ class MainWindowController {
   void optQuick_Click();
   void optCodes_Click();
   void optRadicals_Click();
+  // Digits from Input: results show the significant figures of their input.
+  void optInputDigits_Click();
   void mnuAbout_Click();
 
  private:

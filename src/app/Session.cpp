@@ -76,6 +76,7 @@ void Session::LoadConfiguration() {
   state.digits.SetDigits(
       DigitCount(NumberAtStart(ini.ReadIniValue("Options", "", "Default Significant Digits"))));
   state.digits.BuildSignificantFormat();
+  state.digits.SetFromInput(IsSwitchedOn(ini.ReadIniValue("Options", "", "Digits From Input")));
 
   // The n-th key of the section is element number n.
   elements.Clear();

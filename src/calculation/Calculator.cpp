@@ -16,6 +16,7 @@
 #include "engine/DebugSink.h"
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
+#include "engine/Precision.h"
 #include "engine/SupportRoutines.h"
 #include "lists/DatabaseLists.h"
 #include "text/PastedCharacters.h"
@@ -64,6 +65,14 @@ class LineRun : private StatementEvents {
   bool ReadsAsFormula(const std::string& text);
   void Fail(CalculationFailure failure);
 
+  // The digits a result is shown with and the significant figures it counts with afterwards.
+  struct ResultDigits {
+    int digits;
+    int figures;  // 0: exact
+  };
+  ResultDigits DigitsOfResult(bool equation) const;
+  bool DigitsFromInput() const { return state_.evaluator.TracksPrecision(); }
+  void StoreResult(double value, std::string_view formula, ResultDigits digits);
   void StoreMemory(double value, std::string_view formula) override;
   void ConstantNotFound(std::string_view name) override;
   void CopyToClipboard(std::string text);
@@ -85,13 +94,16 @@ RunResult LineRun::Run(std::string_view typed) {
   try {
     std::string line(TrimBlanks(typed));
     if (line != typed) result_.entryText = line;
-    if (const std::size_t hash = line.find('#'); hash != std::string::npos) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos) {
       ApplyDigitsDirective(line);
       if (hash == 0) saved = digits.Save();  // a line that starts with "#" keeps the setting
       line.resize(hash);  // everything from the "#" on is dropped, later statements too
       result_.entryText = line;
     }
     state_.statement.CalculationDigits = digits.Digits();
+    // A digits directive decides for its line, also over "Digits from Input".
+    state_.evaluator.TrackPrecision(digits.FromInput() && hash == std::string::npos);
 
     std::string& statement = state_.statement.StatementText;
     statement.assign(TrimBlanks(line));
@@ -239,6 +251,7 @@ void LineRun::ProcessStatement() {
   }
   if (statement.Kind == EntryKind::Form) {
     statement.FormulaText = io.ExpressionText;
+    if (DigitsFromInput()) RemoveExactMarks(statement.FormulaText);
     const MassResult mass = formulas_.MolarMass(statement.FormulaText);
     // A text that is no formula (the lone E of 2E3) is calculated after all; what the formula
     // reader added up before it saw so is no molar mass of the text.
@@ -258,7 +271,9 @@ void LineRun::Calculate() {
   CheckTypedNumbers(io.ExpressionText,
                     Contains(io.ExpressionText, "=") && io.ExpressionText.back() != '=');
   MakeUpperCase(io.ExpressionText);
-  if (io.ExpressionText.rfind("-L", 0) == 0) io.ExpressionText.insert(0, "0");
+  if (io.ExpressionText.rfind("-L", 0) == 0) {
+    io.ExpressionText.insert(0, DigitsFromInput() ? kExactZero : std::string_view("0"));
+  }
   io.ExpressionInput = io.ExpressionText;
   io.EvaluationError = 0;
   const std::string& text = io.ExpressionText;
@@ -266,19 +281,36 @@ void LineRun::Calculate() {
   result_.report.clear();
   if (Contains(text, "=") && text.back() != '=') {
     io.Mode = EvaluationMode::Solve;
+    state_.evaluator.ForgetFewestFigures();
     SolveEquation();
   } else {
     io.XValue = state_.shown.X();
+    state_.evaluator.SetXFigures(state_.shown.Figures());  // X counts as the result it shows
     io.Mode = EvaluationMode::Direct;
     state_.evaluator.EvaluateExpression();
   }
   const int prepared = state_.statement.LastPreparedMemory;
   // A statement that only names a stored memory (a lone MW(...)) stores nothing twice.
   if ((prepared == 0 || state_.memories.Value(prepared) != io.XValue) && !IsNoValue(io.XValue)) {
-    StoreMemory(io.XValue, state_.statement.StatementText);
-    state_.shown.Show(io.XValue, io.EvaluationError);
+    const ResultDigits digits = DigitsOfResult(io.Mode == EvaluationMode::Solve);
+    StoreResult(io.XValue, state_.statement.StatementText, digits);
+    state_.shown.Show(io.XValue, io.EvaluationError, digits.figures);
     result_.resultShown = true;
   }
+}
+
+// Without "Digits from Input" a result is shown with the digits setting and counts with the
+// digits it is shown with. With it, a result has the figures its measured input carries, and
+// one made of exact numbers only keeps the setting and stays exact. An equation's solution has
+// the fewest figures of the measured numbers in it. The display takes 1 to 9 figures.
+LineRun::ResultDigits LineRun::DigitsOfResult(bool equation) const {
+  const int setting = state_.digits.Shown();
+  if (!DigitsFromInput()) return {setting, setting};
+  const Evaluator& evaluator = state_.evaluator;
+  const int figures = equation ? evaluator.FewestFigures() : evaluator.FirstPrecision().figures;
+  if (figures >= Precision::kExact) return {setting, 0};
+  const int shown = std::clamp(figures, 1, SignificantDigits::kMostDigits);
+  return {shown, shown};
 }
 
 // What the evaluator would read as a number the person did not mean fails the statement: a
@@ -363,7 +395,10 @@ void LineRun::RecallMemory() {
   const int count = memories.MemoryCount();
   const int k = static_cast<int>(std::max(std::min(requested, count - 1.0), 0.0));
   result_.memoriesTopLine = static_cast<int>(memories.Entries().size()) - k - 1;
-  CopyToClipboard(state_.digits.FormatSignificant(memories.Value(k + 1)));
+  // With "Digits from Input" a memory is copied as it is listed, with its own digits.
+  CopyToClipboard(DigitsFromInput()
+                      ? SignificantDigits::Format(memories.Value(k + 1), memories.Digits(k + 1))
+                      : state_.digits.FormatSignificant(memories.Value(k + 1)));
 }
 
 // A line of several statements also stores its last result under the whole line.
@@ -374,17 +409,26 @@ void LineRun::AddSummaryMemory(const std::string& line) {
   const std::optional<double> latest =
       ParseNumber(GeneralNumberText(memories.Value(memories.MemoryCount())));
   if (!latest) Raise(Fault::NotANumber);
-  StoreMemory(*latest, line);
+  const int number = memories.MemoryCount();
+  // The same value, shown and counted as the result it sums up.
+  StoreResult(*latest, line,
+              DigitsFromInput() ? ResultDigits{memories.Digits(number), memories.Figures(number)}
+                                : ResultDigits{state_.digits.Shown(), Memories::kFiguresAsShown});
   result_.clearMemorySelection = true;
 }
 
 // Every result is echoed: the list shows it at its top, the entry line holds its formula and
 // the clipboard its text.
-void LineRun::StoreMemory(double value, std::string_view formula) {
-  const MemoryEntry& entry = state_.memories.Add(value, formula, state_.digits.Shown());
+void LineRun::StoreResult(double value, std::string_view formula, ResultDigits digits) {
+  const MemoryEntry& entry = state_.memories.Add(value, formula, digits.digits, digits.figures);
   result_.memoriesTopLine = 0;
   result_.entryText = entry.formula;
   CopyToClipboard(entry.Text());
+}
+
+// Molar masses, percentages and constants: values of the database, which are exact.
+void LineRun::StoreMemory(double value, std::string_view formula) {
+  StoreResult(value, formula, {state_.digits.Shown(), 0});
 }
 
 void LineRun::ConstantNotFound(std::string_view name) {

@@ -26,24 +26,32 @@ namespace torvane {
 // produced it: 2/3 shown as 0.666666666666667 goes on as exactly that.
 class ShownResult {
  public:
-  void Show(double x, double error) {
+  // figures: the significant figures X then counts with where results show the digits of their
+  // input, 0 when it is exact.
+  void Show(double x, double error, int figures = 0) {
     xText_ = GeneralNumberText(x);
     errorText_ = GeneralNumberText(error);
     visible_ = true;
+    figures_ = figures;
   }
   // X alone, as a request of the link sets it; the labels' visibility is left as it is.
-  void ShowX(double x) { xText_ = GeneralNumberText(x); }
+  void ShowX(double x) {
+    xText_ = GeneralNumberText(x);
+    figures_ = 0;
+  }
 
   // The X of the next direct evaluation: the number the text shows, 0 before any result.
   double X() const { return NumberAtStart(xText_); }
   const std::string& XText() const { return xText_; }
   const std::string& ErrorText() const { return errorText_; }
   bool Visible() const { return visible_; }
+  int Figures() const { return figures_; }
 
  private:
   std::string xText_;
   std::string errorText_;
   bool visible_ = false;
+  int figures_ = 0;
 };
 
 struct CalculatorState {

@@ -12,11 +12,12 @@ std::string MemoryEntry::Line() const {
 
 Memories::Memories() = default;
 
-const MemoryEntry& Memories::Add(double value, std::string_view formula, int digits) {
+const MemoryEntry& Memories::Add(double value, std::string_view formula, int digits, int figures) {
   memoryCount_ = memoryCount_ + 1;
   if (memoryCount_ == kMaxMemories + 1) memoryCount_ = 1;
   const auto slot = static_cast<std::size_t>(memoryCount_);
-  values_.Set(memoryCount_, value);
+  values_.Set(memoryCount_, value, figures == kFiguresAsShown ? digits : figures);
+  digits_[slot] = digits;
   formulaIndex_.Change(memoryCount_, formulas_[slot], formula);
   formulas_[slot] = formula;
   const MemoryEntry& entry = entries_.emplace_back(MemoryEntry{

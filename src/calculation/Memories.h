@@ -55,8 +55,14 @@ class Memories : public MemoryLookup {
 
   void SetObserver(MemoryObserver* observer) { observer_ = observer; }
 
-  // Stores the next memory and returns its entry.
-  const MemoryEntry& Add(double value, std::string_view formula, int digits);
+  // Marks a memory that counts with the digits it is shown with.
+  static constexpr int kFiguresAsShown = -1;
+
+  // Stores the next memory and returns its entry. figures: the significant figures the value
+  // counts with where results show the digits of their input, 0 when it is exact (a molar
+  // mass, a constant), kFiguresAsShown for its digits (shown with all digits: exact).
+  const MemoryEntry& Add(double value, std::string_view formula, int digits,
+                         int figures = kFiguresAsShown);
 
   const MemoryRegisters& Values() const { return values_; }
   double Value(int number) const override { return values_.Value(number); }
@@ -65,6 +71,10 @@ class Memories : public MemoryLookup {
   const std::string& Formula(int number) const {
     return formulas_.at(static_cast<std::size_t>(number));
   }
+  // The significant digits memory number is shown with (0 = all).
+  int Digits(int number) const { return digits_.at(static_cast<std::size_t>(number)); }
+  // The significant figures it counts with (0 = exact).
+  int Figures(int number) const { return values_.Figures(number); }
   // The number of the newest memory, 0 when there is none.
   int MemoryCount() const { return memoryCount_; }
   // The request link sets the count directly after rebuilding a sender's memories.
@@ -89,6 +99,7 @@ class Memories : public MemoryLookup {
   int memorySearchStart_ = 0;
   std::vector<MemoryEntry> entries_;
   MemoryObserver* observer_ = nullptr;
+  std::array<int, kMaxMemories + 1> digits_{};  // the digits each slot is shown with
 };
 
 }  // namespace torvane

@@ -1,12 +1,10 @@
 #include "calculation/SignificantDigits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "engine/FifteenDigits.h"
 #include "engine/NumberText.h"
 
 namespace torvane {
@@ -19,16 +17,10 @@ struct DecimalForm {
 
 // The magnitude rounded to n significant digits, half away from zero, from its 15-digit form.
 DecimalForm RoundToDigits(double magnitude, int n) {
-  char buffer[48];
-  const char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
-                                  std::chars_format::scientific, 14)
-                        .ptr;
-  buffer[end - buffer] = '\0';
+  const FifteenDigits fifteen = FifteenDigitsOf(magnitude);
   DecimalForm form;
-  for (const char* p = buffer; *p != 'e'; ++p) {
-    if (*p != '.') form.digits += *p;
-  }
-  form.exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  form.digits.assign(fifteen.digits.begin(), fifteen.digits.end());
+  form.exponent = fifteen.exponent;
   const bool roundUp = form.digits[static_cast<std::size_t>(n)] >= '5';
   form.digits.resize(static_cast<std::size_t>(n));
   if (roundUp) {
@@ -61,6 +53,18 @@ std::string Scientific(const std::string& m, int e) {
 }
 
 }  // namespace
+
+int SignificantDigits::DigitsShownIn(std::string_view text) {
+  int fromFirst = 0;
+  int all = 0;
+  for (char c : text) {
+    if (c == 'E' || c == 'e') break;
+    if (c < '0' || c > '9') continue;  // the sign and the point
+    ++all;
+    if (c != '0' || fromFirst > 0) ++fromFirst;
+  }
+  return fromFirst > 0 ? fromFirst : all;
+}
 
 void SignificantDigits::BuildSignificantFormat() {
   digits_ %= 10;

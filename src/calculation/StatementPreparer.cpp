@@ -6,6 +6,7 @@
 #include "chemistry/FormulaParser.h"
 #include "engine/CalculationFailure.h"
 #include "engine/NumberText.h"
+#include "engine/Precision.h"
 #include "engine/SupportRoutines.h"
 #include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
@@ -165,6 +166,9 @@ bool StatementPreparer::ReplaceConstants() {
       AddConstantMemory(name, value);
       replacement = " (M" + std::to_string(memories_.MemoryCount()) + ")";
       statement_.Kind = EntryKind::Calc;
+    } else if (evaluator_.TracksPrecision()) {
+      // The numbers of a constant's text are as exact as the constant.
+      replacement = " (" + std::string(1, kExactBegin) + value + kExactEnd + ")";
     } else {
       replacement = " (" + value + ")";
     }
@@ -191,7 +195,8 @@ void StatementPreparer::ReplaceMolarMasses() {
        at = FindIgnoringCase(text, "MW(", rewrite.ReadPosition())) {
     const std::size_t open = at + 2;
     const std::size_t close = ClosingParenthesis(open);
-    const std::string formula = text.substr(open + 1, close - open - 1);
+    std::string formula = text.substr(open + 1, close - open - 1);
+    if (evaluator_.TracksPrecision()) RemoveExactMarks(formula);
     if (formula.empty()) Raise(Fault::EmptyRequest, text.substr(at, 3) + ")");
     statement_.StatementText = formula;
     statement_.FormulaText = formula;
@@ -234,7 +239,8 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
   for (std::size_t at = find(0); at != std::string::npos; at = find(rewrite.ReadPosition())) {
     const std::size_t open = at + request.size() - 1;
     const std::size_t close = ClosingParenthesis(open);
-    const std::string argument = text.substr(open + 1, close - open - 1);
+    std::string argument = text.substr(open + 1, close - open - 1);
+    if (evaluator_.TracksPrecision()) RemoveExactMarks(argument);
     if (argument.empty()) Raise(Fault::EmptyRequest, text.substr(at, request.size()) + ")");
     statement_.StatementText = argument;
     statement_.FormulaText = argument;

@@ -30,6 +30,7 @@ class StatementPreparer {
       : statement_(state.statement),
         io_(state.io),
         memories_(state.memories),
+        evaluator_(state.evaluator),
         constants_(constants),
         formulas_(formulas),
         events_(events) {}
@@ -57,6 +58,7 @@ class StatementPreparer {
   StatementState& statement_;
   EvaluationIO& io_;
   const Memories& memories_;
+  const Evaluator& evaluator_;  // whether it tracks precision: then database text is marked
   ConstantLookup& constants_;
   FormulaParser& formulas_;
   StatementEvents& events_;

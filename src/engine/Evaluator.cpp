@@ -1,5 +1,6 @@
 #include "engine/Evaluator.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -18,9 +19,18 @@ void Evaluator::EvaluateExpression() {
   readPosition_ = 0;
   try {
     Prepare();
-    RewritePass();
-    RunTokenLoop();
-    Finish();
+    // Two instances of the passes: without tracking they do no work for it at all.
+    if (tracking_) {
+      exponentFollows_ = false;
+      exactDepth_ = 0;
+      RewritePass<true>();
+      RunTokenLoop<true>();
+      Finish<true>();
+    } else {
+      RewritePass<false>();
+      RunTokenLoop<false>();
+      Finish<false>();
+    }
   } catch (...) {
     DropConsumedText();
     throw;
@@ -42,7 +52,12 @@ void Evaluator::Prepare() {
   const char first = text.empty() ? '+' : text.front();
   if (std::string_view("+-*/^").find(first) != std::string_view::npos) {
     if (first == '+' || first == '-') {
-      text.insert(0, " 0 ");  // a leading sign adds to or subtracts from zero
+      // A leading sign adds to or subtracts from zero, which is exact.
+      if (tracking_) {
+        text.insert(0, " " + std::string(kExactZero) + " ");
+      } else {
+        text.insert(0, " 0 ");
+      }
     } else {
       io_.XValue = 0;
       io_.EvaluationError = 0;
@@ -55,14 +70,24 @@ void Evaluator::Prepare() {
 namespace {
 
 // The characters that become operators in the rewrite pass: those of the operator table, and X.
-constexpr std::array<bool, 256> OperatorCharacters() {
+constexpr std::array<bool, 256> OperatorCharacters(bool withExactMarks) {
   std::array<bool, 256> table{};
   for (char c : kOperatorCodes)
     table[static_cast<unsigned char>(c)] = true;
   table[static_cast<unsigned char>('X')] = true;
+  if (withExactMarks) {
+    table[static_cast<unsigned char>(kExactBegin)] = true;
+    table[static_cast<unsigned char>(kExactEnd)] = true;
+  }
   return table;
 }
-constexpr std::array<bool, 256> kOperatorCharacter = OperatorCharacters();
+constexpr std::array<bool, 256> kOperatorCharacter = OperatorCharacters(false);
+// While precision is tracked the marks around database text are tokens of their own.
+constexpr std::array<bool, 256> kSeparatedWhileTracking = OperatorCharacters(true);
+
+bool IsExactMark(std::string_view token) {
+  return token.size() == 1 && (token[0] == kExactBegin || token[0] == kExactEnd);
+}
 
 // The number formed by a token's leading characters (0 for an operator or a name), with a short
 // way for the common plain decimal.
@@ -97,11 +122,14 @@ bool StartsWith(const std::string& text, std::size_t at, std::string_view word) 
 // every operator and every X, so that tokens are separated by blanks. The text is read from the
 // left and written anew; function names blank out the letters after their first one ahead of
 // the reading, and inserted text is never read again.
+template <bool kTracking>
 void Evaluator::RewritePass() {
   std::string& in = io_.ExpressionText;
   std::string& out = rewritten_;
   out.clear();
   const bool solving = io_.Mode == EvaluationMode::Solve;
+  constexpr const std::array<bool, 256>& separated =
+      kTracking ? kSeparatedWhileTracking : kOperatorCharacter;
   int openEquations = 0;
   for (std::size_t p = 0; p < in.size(); ++p) {
     char c = in[p];
@@ -140,7 +168,7 @@ void Evaluator::RewritePass() {
       default:
         break;
     }
-    if (kOperatorCharacter[static_cast<unsigned char>(c)]) {
+    if (separated[static_cast<unsigned char>(c)]) {
       out += ' ';
       out += c;
       out += ' ';
@@ -186,6 +214,7 @@ void Evaluator::ReadToken() {
   if (!std::isfinite(tokenValue_)) Raise(Fault::Overflow);
 }
 
+template <bool kTracking>
 void Evaluator::RunTokenLoop() {
   while (TextRemains()) {
     if (Tracing()) {
@@ -203,31 +232,43 @@ void Evaluator::RunTokenLoop() {
     }
     operatorIndex_ = code;
     if (code == 0) {
-      HandleValue();
+      if constexpr (kTracking) {
+        if (IsExactMark(currentToken_)) {
+          if (currentToken_[0] == kExactBegin) {
+            ++exactDepth_;
+          } else if (exactDepth_ > 0) {
+            --exactDepth_;
+          }
+          continue;
+        }
+      }
+      HandleValue<kTracking>();
     } else if (code == kOpFactorial) {
       PushOperator(kOpFactorial);  // postfix: applied to the top value at once
-      Operate();
+      Operate<kTracking>();
     } else if (code == kOpClose && operatorTop_ > 1) {
-      HandleClosingParenthesis();
+      HandleClosingParenthesis<kTracking>();
     } else {
-      HandleOperator(code);
+      HandleOperator<kTracking>(code);
     }
   }
 }
 
+template <bool kTracking>
 void Evaluator::HandleValue() {
   const bool twoValuesInARow = lastTokenWasValue_;
   if (twoValuesInARow) {
     while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel)
-      Operate();
+      Operate<kTracking>();
   }
   PushValue(tokenValue_);
+  if constexpr (kTracking) precisionStack_[static_cast<std::size_t>(valueTop_)] = TokenPrecision();
   if (Tracing()) {
     TraceLine("num:", std::to_string(valueTop_) + " " + GeneralNumberText(tokenValue_));
   }
   // Pending prefix operators apply to the new value at once.
   while (TopClass() == '1')
-    Operate();
+    Operate<kTracking>();
   if (twoValuesInARow) {
     // Implied multiplication, pushed after its right operand; the next operator applies it.
     PushOperator(kOpMultiply);
@@ -236,56 +277,65 @@ void Evaluator::HandleValue() {
   lastTokenWasValue_ = true;
 }
 
+template <bool kTracking>
 void Evaluator::HandleClosingParenthesis() {
   while (TopOperator() != kOpOpen) {
-    Operate();
+    Operate<kTracking>();
     if (operatorTop_ == 1) readPosition_ = io_.ExpressionText.size();  // the rest is dropped
   }
   --operatorTop_;  // removes the opening parenthesis
   if (operatorTop_ < 0) Raise(Fault::UnmatchedClosing);
   // A function written before the parenthesis applies to its contents.
   while (TopClass() == '1')
-    Operate();
+    Operate<kTracking>();
   lastTokenWasValue_ = true;
 }
 
+template <bool kTracking>
 void Evaluator::HandleOperator(int code) {
   const bool prefix = ClassOf(code) == '1';
   if (!prefix) {
     // Left associativity: every pending operator of the same or higher precedence goes first.
     while (PrecedenceOf(code) <= TopPrecedence() && TopOperator() != kOpSentinel &&
            code != kOpOpen) {
-      Operate();
+      Operate<kTracking>();
       lastTokenWasValue_ = true;
     }
     if (code != kOpOpen) {
       while (TopClass() == '1') {
-        Operate();
+        Operate<kTracking>();
         lastTokenWasValue_ = true;
       }
     }
   }
   if ((code == kOpOpen || prefix) && lastTokenWasValue_) {
     while (PrecedenceOf(kOpMultiply) <= TopPrecedence() && TopOperator() != kOpSentinel) {
-      Operate();
+      Operate<kTracking>();
       lastTokenWasValue_ = true;
     }
     PushOperator(kOpMultiply);
     if (Tracing()) TraceLine("ops:", std::to_string(operatorTop_) + " implied *");
+  }
+  if constexpr (kTracking) {
+    // The exponent of ^ and of E notation may follow after a sign or a "(".
+    exponentFollows_ =
+        code == kOpPower || code == kOpDecimalExponent ||
+        (exponentFollows_ && (code == kOpUnaryMinus || code == kOpUnaryPlus || code == kOpOpen));
   }
   PushOperator(code);
   if (Tracing()) TraceLine("ops:", std::to_string(operatorTop_) + " " + std::string(currentToken_));
   lastTokenWasValue_ = false;
 }
 
+template <bool kTracking>
 void Evaluator::Finish() {
   while (operatorTop_ > 1)
-    Operate();
+    Operate<kTracking>();
   // Left-over values are multiplied together.
   while (valueTop_ > 1) {
     if (operatorTop_ < 0) Raise(Fault::StackBottom);
     operatorStack_[operatorTop_] = kOpMultiply;
-    Operate();
+    Operate<kTracking>();
   }
   if (io_.Mode == EvaluationMode::Direct) {
     io_.XValue = valueStack_[1];
@@ -293,6 +343,31 @@ void Evaluator::Finish() {
   } else {
     io_.EvaluationError = std::fabs(valueStack_[1]);
   }
+}
+
+Precision Evaluator::TokenPrecision() {
+  const bool exponent = exponentFollows_;
+  exponentFollows_ = false;
+  if (currentToken_ == "--") {  // X
+    // The unknown of an equation limits nothing; X in a calculation is the last result.
+    if (io_.Mode == EvaluationMode::Solve || xFigures_ <= 0) return Precision::Exact();
+    const Precision x = Precision::OfFigures(xFigures_, tokenValue_);
+    NoteMeasured(x);
+    return x;
+  }
+  // Numbers of the database, and the number of a memory that M recalls, are no measurements.
+  const bool memoryNumber = operatorTop_ >= 0 && operatorTop_ < kStackSize &&
+                            operatorStack_[static_cast<std::size_t>(operatorTop_)] == kOpMemory;
+  if (exactDepth_ > 0 || memoryNumber) return Precision::Exact();
+  // A whole number written as an exponent (2^3, the 3 of 1.5E-3) is a count.
+  if (exponent && currentToken_.find('.') == std::string_view::npos) return Precision::Exact();
+  const Precision written = Precision::OfWritten(currentToken_, tokenValue_);
+  NoteMeasured(written);
+  return written;
+}
+
+void Evaluator::NoteMeasured(Precision precision) {
+  fewestFigures_ = std::min(fewestFigures_, precision.figures);
 }
 
 void Evaluator::PushValue(double value) {

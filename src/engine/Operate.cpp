@@ -25,7 +25,7 @@ bool IsWhole(double x) {
 }
 
 // The name of the step of an operator; the other steps have none.
-std::string_view StepName(int code) {
+constexpr std::string_view StepName(int code) {
   switch (code) {
     case kOpAdd:
     case kOpSubtract:
@@ -67,6 +67,7 @@ double Power(double base, double exponent) {
 
 }  // namespace
 
+template <bool kTracking>
 void Evaluator::Operate() {
   const int code = TopOperator();
   operatorIndex_ = code;
@@ -84,9 +85,9 @@ void Evaluator::Operate() {
   const std::string_view step = StepName(code);
   try {
     if (binary) {
-      OperateOnTwoValues(code);
+      OperateOnTwoValues<kTracking>(code);
     } else {
-      OperateOnOneValue(code);
+      OperateOnOneValue<kTracking>(code);
     }
   } catch (const std::exception& fault) {
     if (step.empty()) throw;
@@ -96,6 +97,7 @@ void Evaluator::Operate() {
   }
 }
 
+template <bool kTracking>
 void Evaluator::OperateOnTwoValues(int code) {
   PopOperator();
   const double a = valueStack_[valueTop_ - 1];
@@ -126,14 +128,33 @@ void Evaluator::OperateOnTwoValues(int code) {
     default:
       break;
   }
+  if constexpr (kTracking) {
+    precisionStack_[static_cast<std::size_t>(valueTop_ - 1)] = TwoValuePrecision(code, a, result);
+  }
   valueStack_[valueTop_ - 1] = result;
   --valueTop_;
 }
 
+Precision Evaluator::TwoValuePrecision(int code, double a, double result) const {
+  const Precision left = precisionStack_[valueTop_ - 1];
+  const Precision right = precisionStack_[valueTop_];
+  switch (code) {
+    case kOpAdd:
+    case kOpSubtract:
+      return SumPrecision(left, right, result);
+    case kOpPower:
+      return PowerPrecision(left, a, right, result);
+    default:
+      return ProductPrecision(left, right, result);  // *, / and the decimal exponent
+  }
+}
+
+template <bool kTracking>
 void Evaluator::OperateOnOneValue(int code) {
   PopOperator();
   // With an empty value stack the step works on slot 0.
   double& x = valueStack_[valueTop_];
+  const double argument = x;
   const bool solving = io_.Mode == EvaluationMode::Solve;
   static const double kLn10 = std::log(10.0);
   switch (code) {
@@ -175,6 +196,36 @@ void Evaluator::OperateOnOneValue(int code) {
     default:
       break;  // "(", "=", "%", the sentinel, and a binary operator short of a value
   }
+  if constexpr (kTracking) FollowOneValuePrecision(code, argument, x);
+}
+
+void Evaluator::FollowOneValuePrecision(int code, double argument, double result) {
+  Precision& precision = precisionStack_[static_cast<std::size_t>(valueTop_)];
+  switch (code) {
+    case kOpLog:
+    case kOpLn:
+    case kOpPh:
+      precision = LogarithmPrecision(precision, result);
+      break;
+    case kOpExp:
+      precision = ExponentialPrecision(precision, result);
+      break;
+    case kOpSqrt:
+      precision = RootPrecision(precision, result);
+      break;
+    case kOpMemory: {
+      // A memory counts with the figures it was shown with (none: exact).
+      const int figures = memories_.Figures(static_cast<int>(std::floor(argument)));
+      precision = figures == 0 ? Precision::Exact() : Precision::OfFigures(figures, result);
+      if (!precision.IsExact()) NoteMeasured(precision);
+      break;
+    }
+    case kOpFactorial:
+      precision = Precision::Exact();  // n! counts arrangements
+      break;
+    default:
+      break;  // a sign keeps the precision; the others do no arithmetic
+  }
 }
 
 // x! multiplied down from x - 1 to 2; a negative whole number is returned unchanged. The product
@@ -189,5 +240,9 @@ double Evaluator::Factorial(double x) const {
   }
   return x;
 }
+
+// The token loop in Evaluator.cpp uses both.
+template void Evaluator::Operate<false>();
+template void Evaluator::Operate<true>();
 
 }  // namespace torvane

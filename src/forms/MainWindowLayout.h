@@ -44,10 +44,11 @@ inline constexpr std::array<MenuSpec, 6> kMenus{{
 }};
 inline constexpr std::array<MenuSpec, 3> kFileItems{
     {{"mnuReset", "&Reset"}, {"mnuModify", "&Modify Database"}, {"mnuExit", "E&xit"}}};
-inline constexpr std::array<MenuSpec, 3> kOptionItems{{
+inline constexpr std::array<MenuSpec, 4> kOptionItems{{
     {"optQuick", "&Quick Simplex", true},
     {"optCodes", "&Constants as Abbreviations", true},
     {"optRadicals", "&Expand Radical such as 'Ac'", false},
+    {"optInputDigits", "&Digits from Input", false},
 }};
 
 }  // namespace torvane::main_window

@@ -35,6 +35,7 @@ class MainWindowView {
   virtual MenuItem& optQuick() = 0;
   virtual MenuItem& optCodes() = 0;
   virtual MenuItem& optRadicals() = 0;
+  virtual MenuItem& optInputDigits() = 0;
 
   // The control of that design name, nullptr when the view has none of that name.
   virtual Control* ControlNamed(std::string_view name) = 0;

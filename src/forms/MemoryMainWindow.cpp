@@ -51,7 +51,8 @@ MemoryMainWindow::MemoryMainWindow()
       lnkWWW_(Spec("lnkWWW").caption),
       optQuick_(MakeOption("optQuick")),
       optCodes_(MakeOption("optCodes")),
-      optRadicals_(MakeOption("optRadicals")) {
+      optRadicals_(MakeOption("optRadicals")),
+      optInputDigits_(MakeOption("optInputDigits")) {
   // The entry line is first in the tab order, so it has the focus when the window opens.
   entryline_.SetFocus();
 }

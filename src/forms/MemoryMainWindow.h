@@ -33,6 +33,7 @@ class MemoryMainWindow : public MainWindowView {
   MemoryMenuItem& optQuick() override { return optQuick_; }
   MemoryMenuItem& optCodes() override { return optCodes_; }
   MemoryMenuItem& optRadicals() override { return optRadicals_; }
+  MemoryMenuItem& optInputDigits() override { return optInputDigits_; }
 
   Control* ControlNamed(std::string_view name) override;
 
@@ -52,7 +53,7 @@ class MemoryMainWindow : public MainWindowView {
   MemoryListBox lstLink_;
   MemoryLabelArray lnkWWW_;
   MemoryMenuItemArray mnuExp_, mnuConst_, mnuMore_;
-  MemoryMenuItem optQuick_, optCodes_, optRadicals_;
+  MemoryMenuItem optQuick_, optCodes_, optRadicals_, optInputDigits_;
 };
 
 }  // namespace torvane

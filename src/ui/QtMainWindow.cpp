@@ -168,6 +168,7 @@ void QtMainWindow::BuildMenus() {
   optQuick_ = std::make_unique<QtMenuItem>(actions_.at("optQuick"));
   optCodes_ = std::make_unique<QtMenuItem>(actions_.at("optCodes"));
   optRadicals_ = std::make_unique<QtMenuItem>(actions_.at("optRadicals"));
+  optInputDigits_ = std::make_unique<QtMenuItem>(actions_.at("optInputDigits"));
 
   mnuExp_ = ItemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
   mnuConst_ = ItemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
@@ -275,6 +276,8 @@ void QtMainWindow::ConnectControls() {
   ReportChoiceOnly(optCodes_->action(), [this] { Notify(&MainWindowController::optCodes_Click); });
   ReportChoiceOnly(optRadicals_->action(),
                    [this] { Notify(&MainWindowController::optRadicals_Click); });
+  ReportChoiceOnly(optInputDigits_->action(),
+                   [this] { Notify(&MainWindowController::optInputDigits_Click); });
 }
 
 void QtMainWindow::ExtendEntryMenu(QMenu& menu) {

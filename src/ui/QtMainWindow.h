@@ -79,6 +79,7 @@ class QtMainWindow : public MainWindowView {
   QtMenuItem& optQuick() override { return *optQuick_; }
   QtMenuItem& optCodes() override { return *optCodes_; }
   QtMenuItem& optRadicals() override { return *optRadicals_; }
+  QtMenuItem& optInputDigits() override { return *optInputDigits_; }
 
   Control* ControlNamed(std::string_view name) override;
 
@@ -114,7 +115,7 @@ class QtMainWindow : public MainWindowView {
   std::unique_ptr<QtListBox> lstKey_, memories_, lstLink_;
   std::unique_ptr<QtLabelArray> lnkWWW_;
   std::unique_ptr<QtMenuItemArray> mnuExp_, mnuConst_, mnuMore_;
-  std::unique_ptr<QtMenuItem> optQuick_, optCodes_, optRadicals_;
+  std::unique_ptr<QtMenuItem> optQuick_, optCodes_, optRadicals_, optInputDigits_;
 };
 
 }  // namespace torvane

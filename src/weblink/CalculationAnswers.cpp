@@ -7,6 +7,7 @@
 
 #include "calculation/Calculator.h"
 #include "calculation/CalculatorState.h"
+#include "config/Options.h"
 #include "engine/MemoryRegisters.h"
 #include "engine/NumberText.h"
 #include "text/EscapeHtml.h"
@@ -66,6 +67,22 @@ void UseDigits(SignificantDigits& digits, int n) {
   digits.BuildSignificantFormat();
 }
 
+// Molar masses, percentages and constants, as preparation names their memories.
+bool HoldsADatabaseValue(std::string_view formula) {
+  return formula.starts_with("MW(") || formula.starts_with("mol%(") ||
+         formula.starts_with("wt%(") || formula.starts_with("<");
+}
+
+// With Digits from Input a memory sent back keeps the digits the page showed it with, and counts
+// with them: the digits of its text. A text of more than the display's digits was shown with
+// all of them, and a value of the database stays exact.
+void AddShownMemory(Memories& memories, double value, std::string_view text,
+                    std::string_view formula) {
+  int digits = SignificantDigits::DigitsShownIn(text);
+  if (digits > SignificantDigits::kMostDigits) digits = 0;
+  memories.Add(value, formula, digits, HoldsADatabaseValue(formula) ? 0 : digits);
+}
+
 // The sender's memories: "NM" of them (at most MaxMemories; a negative count is none), "M" i
 // the value (or "V" i's full value while it matches "M" i) and "N" i the formula of memory i. A
 // value too large for a number is not taken (the memory holds 0), so no memory ever holds an
@@ -80,8 +97,13 @@ void RestoreMemories(const std::string& fields, CalculatorState& state) {
   const int digits = state.digits.Shown();
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    const double value = RestoredMemoryValue(index.Value("V" + number), index.Value("M" + number));
-    memories.Add(value, index.Value("N" + number), digits);
+    const std::string_view text = index.Value("M" + number);
+    const double value = RestoredMemoryValue(index.Value("V" + number), text);
+    if (state.digits.FromInput()) {
+      AddShownMemory(memories, value, text, index.Value("N" + number));
+    } else {
+      memories.Add(value, index.Value("N" + number), digits);
+    }
   }
   memories.SetMemoryCount(count);
 }
@@ -110,6 +132,8 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
     if (nsig >= 0 && nsig <= kMaxDigitField) UseDigits(digits, static_cast<int>(nsig));
   }
 
+  // "Digits from Input", the check box of the page.
+  digits.SetFromInput(IsSwitchedOn(GetQueryValue(fields, "sigin")));
   RestoreMemories(fields, *state);
   const int requestDigits = digits.Digits();
   state->statement.CalculationDigits = digits.Digits();
@@ -141,15 +165,19 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
 }
 
 // Newest first; only the newest memory shows the calculation's digit count, the older ones the
-// request's. vmem receives each memory's full value beside its shown text, in the same order.
+// request's (with Digits from Input each shows the digits it has). vmem receives each memory's
+// full value beside its shown text, in the same order.
 std::string CalculationAnswers::MemoryLines(CalculatorState& state, int requestDigits,
                                             std::string& vmem) {
   const Memories& memories = state.memories;
   SignificantDigits& digits = state.digits;
+  const bool ownDigits = digits.FromInput();
   std::string smem;
   for (int i = memories.MemoryCount(); i >= 1; --i) {
     const std::string number = std::to_string(i);
-    const std::string shown = digits.FormatSignificant(memories.Value(i));
+    const std::string shown = ownDigits
+                                  ? SignificantDigits::Format(memories.Value(i), memories.Digits(i))
+                                  : digits.FormatSignificant(memories.Value(i));
     smem += FillTemplate(
         shown, "M" + number + ": <input type='text' name='M" + number + "' value='%%' size=20>");
     vmem += FullValueLine(i, memories.Value(i), shown) + std::string(kCrLf);

@@ -79,6 +79,24 @@ TEST_F(MainWindowControllerTest, OptionsShowTheirFlagsAndTwoClicksRestoreThem) {
   EXPECT_FALSE(window.optQuick().Checked()) << "the flag is the truth";
 }
 
+// Digits from Input is off at start; its flag is the person's digits setting.
+TEST_F(MainWindowControllerTest, DigitsFromInputIsOffAtStartAndFollowsItsItem) {
+  MainWindowController& controller = session->controller;
+  SignificantDigits& digits = session->state.digits;
+  controller.mnuOptions_Click();
+  EXPECT_FALSE(window.optInputDigits().Checked());
+  controller.optInputDigits_Click();
+  EXPECT_TRUE(window.optInputDigits().Checked());
+  EXPECT_TRUE(digits.FromInput());
+  SessionFixture::Run("0.0050*2.0");
+  EXPECT_EQ(window.memories().Item(0), "M1: 1.0E-2\t0.0050*2.0");
+  controller.optInputDigits_Click();
+  EXPECT_FALSE(digits.FromInput());
+  digits.SetFromInput(true);
+  controller.mnuOptions_Click();
+  EXPECT_TRUE(window.optInputDigits().Checked()) << "the flag is the truth";
+}
+
 TEST_F(MainWindowControllerTest, ResetClearsMemoriesAndEntryLineOnly) {
   SessionFixture::Run("1+1; 2+2");
   window.lstKey().AddItem("kept");

@@ -240,6 +240,32 @@ TEST(CommandLine, ShippedDatabaseShowsSixDigits) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+// [Options] "Digits From Input" switches the figures of the input on for the one-shot run and
+// for torvane -; the fixture's database without the key shows all digits.
+TEST(CommandLine, DigitsFromInputFollowsTheDatabaseKey) {
+  testing_support::TempDirectory home;
+  std::ifstream fixture(kFixture + "/TORVANE.INI");
+  std::stringstream database;
+  database << fixture.rdbuf();
+  std::string withKey = database.str();
+  withKey.replace(withKey.find("[Options]\n"), 10, "[Options]\nDigits From Input=1\n");
+  home.Write("TORVANE.INI", withKey);
+  home.Write("lines", "MW(NaCl)*2.50\nX/2.000\n");
+
+  Result result = RunProgram({"0.0050*2.0; pH(1.35E-3)"}, home.Path());
+  EXPECT_EQ(result.stdoutText,
+            "M1: 1.0E-2\t0.0050*2.0\nM2: 2.870\tpH(1.35E-3)\n"
+            "M3: 2.870\t0.0050*2.0; pH(1.35E-3)\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  result = RunProgram({"-"}, home.Path(), {}, home.File("lines"));
+  EXPECT_EQ(result.stdoutText, "M1: 58.44\tMW(NaCl)\nM2: 146\tMW(NaCl)*2.50\nM3: 73.1\tX/2.000\n")
+      << "X counts with the three figures of the result it stands for";
+  EXPECT_EQ(result.exitStatus, 0);
+
+  result = RunProgram({"0.0050*2.0"}, kFixture);
+  EXPECT_EQ(result.stdoutText, "M1: 0.01\t0.0050*2.0\n") << "off without the key";
+}
+
 // A stand-in for the desktop's clipboard tool: it keeps what it is given in a file and gives it
 // back when asked.
 class FakeClipboardTool {

@@ -46,6 +46,26 @@ TEST(LoadConfiguration, OptionsAndElementTable) {
   EXPECT_TRUE(session.options.UseAbbreviations);
 }
 
+// "Digits from Input" starts as [Options] "Digits From Input" says; off without the key.
+TEST(LoadConfiguration, DigitsFromInputKey) {
+  const struct {
+    const char* line;
+    bool on;
+  } cases[] = {{"", false},
+               {"Digits From Input=1\n", true},
+               {"digits from input= Yes\n", true},
+               {"Digits From Input=on\n", true},
+               {"Digits From Input=TRUE\n", true},
+               {"Digits From Input=-1\n", true},
+               {"Digits From Input=0\n", false},
+               {"Digits From Input=no\n", false},
+               {"Digits From Input=\n", false}};
+  for (const auto& c : cases) {
+    SessionFixture fixture(std::string("[Options]\n") + c.line);
+    EXPECT_EQ(fixture.session->state.digits.FromInput(), c.on) << c.line;
+  }
+}
+
 TEST(LoadConfiguration, AbsoluteQuickUrlStays) {
   SessionFixture fixture("[Options]\nQUICKURL=/usr/bin/xdg-open page.htm\n");
   EXPECT_EQ(fixture.session->options.QuickUrl, "/usr/bin/xdg-open page.htm");

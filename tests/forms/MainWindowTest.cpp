@@ -55,6 +55,7 @@ TEST(MainWindow, DesignStateAtStart) {
       {window.optQuick(), "&Quick Simplex", true},
       {window.optCodes(), "&Constants as Abbreviations", true},
       {window.optRadicals(), "&Expand Radical such as 'Ac'", false},
+      {window.optInputDigits(), "&Digits from Input", false},
   };
   for (const auto& option : options) {
     EXPECT_EQ(option.item.Caption(), option.caption);

@@ -1,10 +1,10 @@
 // Renders the windows of the desktop program into PNG files, offscreen with real fonts, for
-// people to look at: the main window after three calculations, its open Options menu, the
-// simplex window after Go, the database editor, the composition window, the Examples menu, the
-// Reaction window with amounts, the Help window and an enlarged main window with the constants
-// beside the entry line. With --scaled only the main window, as it opens on the screen it is
-// given (QT_SCALE_FACTOR, QT_QPA_PLATFORM's screen).
-// Usage: torvane_screenshots OUTPUT_FOLDER DATABASE [GUIDE | --scaled]
+// people to look at: the main window after three calculations, its open Options menu (also with
+// Digits from Input checked), the simplex window after Go, the database editor, the composition
+// window, the Examples menu, the Reaction window with amounts, the Help window and an enlarged main
+// window with the constants beside the entry line. With --scaled only the main window, as it opens
+// on the screen it is given (QT_SCALE_FACTOR, QT_QPA_PLATFORM's screen). Usage: torvane_screenshots
+// OUTPUT_FOLDER DATABASE [GUIDE | --scaled]
 
 #include <QApplication>
 #include <QDir>
@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     table.item(1, torvane::kAmountColumn)->setText(QStringLiteral("30 g"));
     table.setCurrentCell(3, torvane::kAmountColumn);
     saved &= Save(reaction->grab(), folder, "reaction-window.png");
+    reaction->close();
   } else {
     saved = false;
   }
@@ -155,6 +156,17 @@ int main(int argc, char** argv) {
   saved &= Save(help.grab(), folder, "help-window.png");
   help.close();
 
+  // Digits from Input chosen from the Options menu, a result shown with the figures of its
+  // input, and the menu open again with the item checked.
+  desktop.window.MenuAction("optInputDigits")->trigger();
+  desktop.window.entryline().SetText("");
+  desktop.Enter("MW(NaCl)*2.50");
+  desktop.window.Window().menuBar()->setActiveAction(options->menuAction());
+  if (!QTest::qWaitForWindowExposed(options)) std::fputs("the menu did not open\n", stderr);
+  saved &= Save(WithOpenMenu(desktop.window.Window(), *options), folder,
+                "options-menu-digits-from-input.png");
+  options->hide();
+
   // Enlarged, with the constants of a subcategory beside the entry line, narrowed by the filter.
   QMainWindow& window = desktop.window.Window();
   window.resize(window.size() + QSize(300, 180));
@@ -166,5 +178,6 @@ int main(int argc, char** argv) {
   }
   QApplication::processEvents();
   saved &= Save(window.grab(), folder, "main-window-grown.png");
+
   return saved ? 0 : 1;
 }

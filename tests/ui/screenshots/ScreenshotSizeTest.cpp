@@ -36,6 +36,7 @@ TEST(Screenshots, TheMainWindowAndItsOpenMenuAreAtTheDesignSize) {
   const QSize expected(design.width(), design.height() + MenuBarHeight(*window.Window().menuBar()));
   EXPECT_EQ(SizeOf("main-window.png"), expected);
   EXPECT_EQ(SizeOf("options-menu.png"), expected);
+  EXPECT_EQ(SizeOf("options-menu-digits-from-input.png"), expected);
 }
 
 TEST(Screenshots, TheGrownWindowAndTheScaledOneAreAsRendered) {
