@@ -186,10 +186,9 @@ class FuzzLink : private LinkEvents {
     WriteWholeFile(directory_ + "/torvanep.ht_", kContributionTemplate);
     contributedAtStart_ = ReadWholeFile(s.files.contributedIniFile);
     passwordsAtStart_ = ReadWholeFile(s.files.passwordIniFile);
-    link_ = std::make_unique<RequestLink>(
-        RequestLinkParts{fuzzSession_.window(), s.platform, s.io, s.flags, s.statement, s.digits,
-                         s.memories, s.driver, loop_, s.store},
-        LinkSettings::Read(s.ini, s.files));
+    link_ =
+        std::make_unique<RequestLink>(RequestLinkParts{s.platform, s.calculator, loop_, s.store},
+                                      LinkSettings::Read(s.ini, s.files));
     std::filesystem::create_directories(link_->Settings().answerDirectory);
     link_->SetContributionService(&s.contributions);
     link_->SetEvents(this);
@@ -223,30 +222,33 @@ class FuzzLink : private LinkEvents {
     return check.matches && (check.legacy || r.newPassword != r.oldPassword);
   }
 
-  // Queues the command and answers it as Timer1 would, checking every promise of the link.
+  // Queues the command and answers it as the link's timer would, checking every promise of the
+  // link.
   void Execute(const std::string& raw) {
     Session& s = session();
     const FileIdentity main = IdentityOf(s.files.mainIniFile);
     const FileIdentity contributed = IdentityOf(s.files.contributedIniFile);
     const FileIdentity passwords = IdentityOf(s.files.passwordIniFile);
+    const int memoriesBefore = s.state.memories.MemoryCount();
     const std::optional<int> number = RequestNumberOf(raw);
-    Require(link_->Form_LinkExecute(raw) == number.has_value(), "refused only beyond the items");
-    ListBox& queue = fuzzSession_.window().lstLink();
+    Require(link_->Execute(raw) == number.has_value(), "refused only beyond the items");
     if (!number || *number <= 0) {
-      Require(queue.ListCount() == 0, "only a positive number queues");
+      Require(link_->Queue().empty(), "only a positive number queues");
       Require(IdentityOf(s.files.contributedIniFile) == contributed, "nothing written");
       return;
     }
     const int n = *number;
-    Require(queue.ListCount() == 1, "the command is queued");
-    link_->Timer1_Timer();
-    Require(queue.ListCount() == 0, "the tick answers it");
+    Require(link_->Queue().size() == 1, "the command is queued");
+    link_->AnswerOldestRequest();
+    Require(link_->Queue().empty(), "the tick answers it");
+    Require(s.state.memories.MemoryCount() == memoriesBefore,
+            "a request leaves the person's memories alone");
 
     const std::string fields = DecodeQueryString(raw);
     const bool modify = HasField(fields, "MODIFY");
     const bool calc = !modify && HasField(fields, "CALC");
     const std::string answerFile = link_->AnswerFileOf(n);
-    const std::string reply = fuzzSession_.window().lnkWWW().Item(n).Caption();
+    const std::string reply = link_->Item(n).value_or("");
     Require(reply.rfind(answerFile + ",", 0) == 0, "the reply names the answer file");
     const std::string id =
         reply.substr(answerFile.size() + 1, reply.rfind(',') - answerFile.size() - 1);
@@ -257,10 +259,6 @@ class FuzzLink : private LinkEvents {
             "an answer page exactly for CALC and MODIFY");
     if (calc) {
       Require(OnlyProgramMarkup(page, {}), "a calculation's page holds only the program's markup");
-      Require(s.memories.MemoryCount() <= kMaxMemories, "at most MaxMemories memories");
-      for (int i = 1; i <= s.memories.MemoryCount(); ++i) {
-        Require(std::isfinite(s.memories.Value(i)), "a memory holds a number");
-      }
     }
     if (modify) {
       Require(OnlyProgramMarkup(page, {"<p><pre>", "</pre>"}),
@@ -275,12 +273,10 @@ class FuzzLink : private LinkEvents {
     std::filesystem::remove(answerFile);
     Require(EntriesOf(link_->Settings().answerDirectory).empty(), "no other answer, no temporary");
     for (const std::string& entry : EntriesOf(directory_)) {
+      if (kKnownEntries.count(entry) == 0) std::fprintf(stderr, "left behind: %s\n", entry.c_str());
       Require(kKnownEntries.count(entry) != 0, "no temporary file left in the program folder");
     }
     if (modify) RestoreFiles(contributed, passwords);
-    // What the request left (its memories, its reply) goes now: libFuzzer then sees as many
-    // frees as allocations in a run and looks for leaks only when there is one.
-    fuzzSession_.window().lnkWWW().Item(n).SetCaption("");
     fuzzSession_.Reset({});
   }
 
@@ -288,7 +284,7 @@ class FuzzLink : private LinkEvents {
   inline static const std::set<std::string> kKnownEntries = {
       "TORVANE.INI", "TORVANEC.INI", "TORVANEP.INI", "torvane.ht_",  "torvanep.ht_",
       "register",    "torvane1.htm", "torvanec.htm", "torvanee.htm", "torvanem.htm",
-      "TORVANE.IN_", "web",          "secret.txt"};
+      "TORVANE.IN_", "TORVANE.LCK",  "web",          "secret.txt"};
 
   // Each input starts from the same files (and the lists read from them).
   void RestoreFiles(const FileIdentity& contributed, const FileIdentity& passwords) {

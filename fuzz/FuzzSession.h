@@ -12,8 +12,9 @@
 
 #include "FuzzSupport.h"
 #include "app/Session.h"
+#include "calculation/Memories.h"
+#include "calculation/RunResult.h"
 #include "config/ProgramFiles.h"
-#include "engine/MemoryRegisters.h"
 #include "forms/MainWindowLayout.h"
 #include "forms/MemoryMainWindow.h"
 
@@ -37,7 +38,8 @@ struct RunSettings {
   bool batch = false;          // as the command line runs
   bool expandRadicals = true;  // the Options menu's choices
   bool useAbbreviations = true;
-  bool tracing = false;  // the developer trace, into a sink that drops it
+  bool tracing = false;          // the developer trace, into a sink that drops it
+  bool digitsFromInput = false;  // results show the significant figures of their input
 };
 
 // The settings, read from the end of the input; the trace (slow) for one input in eight.
@@ -48,6 +50,7 @@ inline RunSettings ConsumeRunSettings(FuzzedDataProvider& input) {
   settings.expandRadicals = input.ConsumeBool();
   settings.useAbbreviations = input.ConsumeBool();
   settings.tracing = input.ConsumeIntegralInRange(0, 7) == 7;
+  settings.digitsFromInput = input.ConsumeBool();
   return settings;
 }
 
@@ -60,63 +63,63 @@ class FuzzSession {
     session_ = std::make_unique<Session>(ProgramFiles::In(folder_.Path()), window_, platform_);
     session_->Form_Load("");
     Require(session_->elements.Count() > 0, "the shipped database has atomic weights");
-    startDigits_ = session_->digits.Digits();
+    startDigits_ = session_->state.digits.Digits();
   }
 
   Session& session() { return *session_; }
 
   // Calculates the entry line as Enter would, from a fresh start; every memory it stores must
-  // hold a finite number.
+  // hold a finite number, and what the line added is what the memories hold.
   void Run(const RunSettings& settings, const std::string& line) {
     Reset(settings);
     window_.entryline().SetText(line);
-    session_->driver.RunCalculation();
-    const Memories& memories = session_->memories;
+    session_->controller.Calculate_Click();
+    const Memories& memories = session_->state.memories;
+    Require(memories.MemoryCount() <= kMaxMemories, "at most MaxMemories memories");
     for (int k = 1; k <= memories.MemoryCount(); ++k) {
       Require(std::isfinite(memories.Value(k)), "a memory holds a number");
     }
+    const RunResult& result = session_->controller.LastResult();
+    for (const MemoryEntry& entry : result.NewEntries(memories)) {
+      Require(entry.number >= 1 && entry.number <= kMaxMemories,
+              "a new memory is one of the memories");
+    }
+    if (result.failure) Require(!result.failure->text.empty(), "a failure says what failed");
   }
 
   MemoryMainWindow& window() { return window_; }
 
+  // The state of a fresh start: no memories (none of an earlier input can be recalled), X and
+  // the stacks at 0, the digits and options as the program starts.
   void Reset(const RunSettings& settings) {
     Session& s = *session_;
-    ClearMemories();
-    s.statement = StatementState{};
-    s.io = EvaluationIO{};
-    s.evaluator.ClearStacks();
-    s.flags.QuietMode = settings.quiet;
-    s.flags.BatchMode = settings.batch;
+    CalculatorState& state = s.state;
+    state.memories.Reset();
+    state.memories.SetMemorySearchStart(0);
+    state.statement = StatementState{};
+    state.io = EvaluationIO{};
+    state.evaluator.ClearStacks();
+    state.shown = ShownResult{};
+    state.flags.QuietMode = settings.quiet;
+    state.flags.BatchMode = settings.batch;
+    state.trace = TraceSettings{};
+    if (settings.tracing) {
+      state.trace.TraceOn = true;
+      state.trace.Trace = &sink_;
+    }
+    state.digits.SetDigits(startDigits_);
+    state.digits.SetFromInput(settings.digitsFromInput);
+    state.digits.BuildSignificantFormat();
     s.options.QuickSimplex = true;
     s.options.ExpandRadicals = settings.expandRadicals;
     s.options.UseAbbreviations = settings.useAbbreviations;
-    s.trace = TraceSettings{};
-    if (settings.tracing) {
-      s.trace.TraceOn = true;
-      s.trace.Trace = &sink_;
-    }
-    s.digits.SetDigits(startDigits_);
-    s.digits.BuildSignificantFormat();
-    s.formulas.CountAtomsMode = false;
+    s.calculator.Formulas().CountAtomsMode = false;
     window_.entryline().SetText("");
     window_.txtX().SetCaption(main_window::kResultPlaceholder);
     window_.txtE().SetCaption(main_window::kResultPlaceholder);
   }
 
  private:
-  // The memory registers keep their values beyond the count (M5 reads register 5 even with no
-  // memories), so the registers the last input used are written with 0 again.
-  void ClearMemories() {
-    Memories& memories = session_->memories;
-    const int listed = window_.memories().ListCount();
-    const int used = listed > kMaxMemories ? kMaxMemories : memories.MemoryCount();
-    memories.SetMemoryCount(0);
-    for (int i = 0; i < used; ++i)
-      memories.AddMemory(0.0, "", false);
-    memories.Reset();
-    memories.SetMemorySearchStart(0);
-  }
-
   ScratchFolder folder_;
   MemoryMainWindow window_;
   SilentPlatform platform_;

@@ -1,9 +1,9 @@
-// The request link on any command text (Form_LinkExecute, then the Timer1 tick that runs
-// HandleRequest), in a session over the shipped database with contributed values, users and
-// their records, and the real contributions finishing at once: a CALC request gets an answer page
-// whose only markup is the program's, a MODIFY request a contribution page likewise, any other
-// request none; the reply names the answer file; no request writes the main file, only a MODIFY
-// request writes the contributed and password files, and no temporary file is left.
+// The request link on any command text (Execute, then the timer's tick that answers it), in a
+// session over the shipped database with contributed values, users and their records, and the real
+// contributions finishing at once: a CALC request gets an answer page whose only markup is the
+// program's, a MODIFY request a contribution page likewise, any other request none; the reply names
+// the answer file; no request writes the main file, only a MODIFY request writes the contributed
+// and password files, no request touches the person's memories, and no temporary file is left.
 //
 // Input: the whole command text (request number, then the request in URL query form). Requests
 // that would hash a password with the program's limits, and equations, are left out (see

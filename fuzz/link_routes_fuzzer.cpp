@@ -1,16 +1,18 @@
 // The link's HTTP endpoints as the server hands them requests (LinkRoutes::Handle on any method,
-// path, query, form type, body and peer), with the request link behind them answering every
-// command at once: Handle never throws and answers with a status it knows; /link/ answers
-// loopback peers only; the site serves its allow-list and nothing else (never a database file, a
-// template, or a file outside web/, however the path reaches it); a calculation's answer is its
-// answer page, whose only markup is the program's, and comes without waiting; every request
-// number of the gateway is free again after its request; no file of the database changes.
+// path, query, form type, body, peer, Host and Origin), with the request link behind them
+// answering every command at once: Handle never throws and answers with a status it knows; a
+// Host this server does not answer for is refused (421) and so is a POST from another site's
+// page (403), before anything is done; /link/ answers loopback peers only; the site serves its
+// allow-list and nothing else (never a database file, a template, or a file outside web/, however
+// the path reaches it); a calculation's answer is its answer page, whose only markup is the
+// program's, and comes without waiting; every request number of the gateway is free again after its
+// request; no file of the database changes.
 //
-// Input, from the end: method, peer, form type, the start of the path (each one of a few) and the
-// length of the rest of the path (up to 64 bytes); from the front: the query (up to 512 bytes),
-// the rest of the path, then the body. Contributions are
-// answered by a stand-in at once (their own target is link_request); equations are refused as
-// by a full queue, since settling one sets the pace (the equation target covers them).
+// Input, from the end: method, peer, form type, Host, Origin, the start of the path (each one of
+// a few) and the length of the rest of the path (up to 64 bytes); from the front: the query (up to
+// 512 bytes), the rest of the path, then the body. Contributions are answered by a stand-in at once
+// (their own target is link_request); equations are refused as by a full queue, since settling one
+// sets the pace (the equation target covers them).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -44,7 +46,8 @@ class InstantContributions final : public torvane::ContributionService {
  public:
   void StartContribution(const std::string&, const std::string&, const std::string& answerFile,
                          std::function<void()> answered) override {
-    torvane::WritePageFile(answerFile, "mess=stand-in\r\nerr=SUCCESS!\r\n");
+    Require(torvane::WritePageFile(answerFile, "mess=stand-in\r\nerr=SUCCESS!\r\n"),
+            "the stand-in writes its page");
     answered();
   }
 };
@@ -86,6 +89,7 @@ class Endpoints : private torvane::LinkEvents {
   Endpoints() : link_(session_), site_(link_.Directory()) {
     link_.link().SetContributionService(&contributions_);
     link_.SetEvents(this);
+    hosts_.SetPort(8642);
     MakeSite();
   }
 
@@ -93,11 +97,24 @@ class Endpoints : private torvane::LinkEvents {
     torvane::Session& s = link_.session();
     const auto main = torvane::fuzzing::IdentityOf(s.files.mainIniFile);
     const auto contributed = torvane::fuzzing::IdentityOf(s.files.contributedIniFile);
+    const std::size_t executedBefore = executed_;
     const torvane::HttpReply reply = routes_.Handle(request);
-    static const std::set<int> kStatuses = {200, 204, 400, 403, 404, 405, 415, 503};
+    static const std::set<int> kStatuses = {200, 204, 304, 400, 403, 404, 405, 415, 421, 503};
     Require(kStatuses.count(reply.status) != 0, "a known status (never 504 here)");
+    const std::string_view host = request.Header("Host");
+    const bool foreignHost = !host.empty() && !hosts_.Names(host);
+    if (foreignHost) Require(reply.status == 421, "another name's request is refused");
+    const std::string_view origin = request.Header("Origin");
+    const bool foreignOrigin =
+        !origin.empty() && origin != "null" && !hosts_.IsOwnOrigin(origin, host);
+    if (!foreignHost && request.method == "POST" && foreignOrigin) {
+      Require(reply.status == 403, "a POST from another site's page is refused");
+    }
+    if (foreignHost || (request.method == "POST" && foreignOrigin)) {
+      Require(executed_ == executedBefore, "a refused request hands the link nothing");
+    }
     const bool linkPath = request.path.rfind("/link/", 0) == 0;
-    if (linkPath && !torvane::IsLoopbackAddress(request.remoteAddress)) {
+    if (linkPath && !foreignHost && !torvane::IsLoopbackAddress(request.remoteAddress)) {
       Require(reply.status == 403, "the link answers loopback peers only");
     }
     if (request.path == "/calc") {
@@ -133,11 +150,11 @@ class Endpoints : private torvane::LinkEvents {
 
   bool Execute(const std::string& command) {
     if (torvane::fuzzing::FuzzLink::SolvesAnEquation(command)) return false;
+    ++executed_;
     torvane::RequestLink& link = link_.link();
-    link.Form_LinkExecute(command);
-    torvane::ListBox& queue = session_.window().lstLink();
-    while (queue.ListCount() > 0)
-      link.Timer1_Timer();
+    link.Execute(command);
+    while (!link.Queue().empty())
+      link.AnswerOldestRequest();
     return true;
   }
 
@@ -191,8 +208,9 @@ class Endpoints : private torvane::LinkEvents {
   torvane::LinkItemBoard board_;
   torvane::GatewayRequests gateway_{1, kGatewayNumbers};
   torvane::SiteFiles site_;
-  torvane::ServedHosts hosts_;
+  torvane::ServedHosts hosts_{"127.0.0.1", {"calc.example.org"}};
   std::set<std::string> served_;
+  std::size_t executed_ = 0;  // commands handed to the link
   torvane::LinkRoutes routes_{{[this](std::string command) { return Execute(command); },
                                {},
                                board_,
@@ -221,6 +239,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            "text/plain",
                                            "",
                                            "multipart/form-data"};
+  static constexpr const char* kHosts[] = {"",           "127.0.0.1",        "localhost:8642",
+                                           "[::1]:1",    "calc.example.org", "evil.example",
+                                           "127.0.0.1.", "LOCALHOST"};
+  static constexpr const char* kOrigins[] = {"",
+                                             "null",
+                                             "http://127.0.0.1:8642",
+                                             "http://evil.example",
+                                             "https://calc.example.org",
+                                             "http://localhost:8642/x"};
   static constexpr const char* kPaths[] = {"/calc", "/link/execute", "/link/item/", "/",
                                            "/web/", "/torvane1.htm", "/link/",      ""};
   FuzzedDataProvider input(data, size);
@@ -228,6 +255,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.method = OneOf(input, kMethods);
   request.remoteAddress = OneOf(input, kPeers);
   request.contentType = OneOf(input, kTypes);
+  const std::string host = OneOf(input, kHosts);
+  const std::string origin = OneOf(input, kOrigins);
+  if (!host.empty()) request.headers.push_back({"Host", host});
+  if (!origin.empty()) request.headers.push_back({"Origin", origin});
+  if (input.ConsumeIntegralInRange(0, 3) == 3) {
+    request.headers.push_back(
+        {"Sec-Fetch-Site", input.ConsumeBool() ? "same-origin" : "cross-site"});
+  }
   request.path = OneOf(input, kPaths);
   const std::size_t pathLength = input.ConsumeIntegralInRange(0, 64);
   request.query = input.ConsumeRandomLengthString(512);

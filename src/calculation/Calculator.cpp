@@ -108,6 +108,9 @@ RunResult LineRun::Run(std::string_view typed) {
     std::string& statement = state_.statement.StatementText;
     statement.assign(TrimBlanks(line));
     NormalizePastedCharacters(statement);  // CuSO4·5H2O and H₂O as pasted from documents
+    // The marks of exact database text are the calculation's own: typed or sent (CALC=%0E),
+    // they would split numbers while figures are tracked.
+    RemoveExactMarks(statement);
     ReplaceAll(statement, "{", "(");
     ReplaceAll(statement, "[", "(");
     ReplaceAll(statement, "}", ")");

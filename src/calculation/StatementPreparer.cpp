@@ -154,7 +154,8 @@ bool StatementPreparer::ReplaceConstants() {
     const std::string name = upper.substr(open, close - open + 1);
     if (pass >= kMaxConstantPasses) Raise(Fault::ConstantRefersToItself, name);
     int memoryIndex = 0;
-    const std::string value = constants_.ResolveConstant(name, memoryIndex, memories_);
+    std::string value = constants_.ResolveConstant(name, memoryIndex, memories_);
+    RemoveExactMarks(value);  // a stored value's own marks would split its numbers
     if (value.empty()) {
       events_.ConstantNotFound(name);
       statement_.Kind = EntryKind::Error;

@@ -176,6 +176,29 @@ TEST(DigitsFromInput, TheMemoryKeepsTheFullValueAndTheDigitsItShows) {
   EXPECT_EQ(session.fixture.platform.clipboard, "146") << "recalled with its own digits";
 }
 
+// The marks that tell exact database text apart are the calculation's own: typed, sent or
+// stored ones do not split the numbers they stand in.
+TEST(DigitsFromInput, MarksInTheInputChangeNoValue) {
+  std::string database = testing_support::SmallDatabase();
+  const std::string gas = "R=8.314|gas constant\n";
+  database.replace(database.find(gas), gas.size(),
+                   gas +
+                       "MARKED=2\x0e"
+                       "5\x0f|stored with marks\n");
+  for (const bool fromInput : {false, true}) {
+    SessionFixture fixture(database);
+    fixture.State().digits.SetFromInput(fromInput);
+    fixture.Run(
+        "1.5\x0e"
+        "0*2");
+    fixture.Run("<MARKED>*1.0");
+    const Memories& memories = fixture.State().memories;
+    ASSERT_EQ(memories.MemoryCount(), 2) << fromInput;
+    EXPECT_DOUBLE_EQ(memories.Value(1), 3.0) << fromInput;
+    EXPECT_DOUBLE_EQ(memories.Value(2), 25.0) << fromInput;
+  }
+}
+
 TEST(DigitsFromInput, OffTheDigitsSettingDecidesAsBefore) {
   SessionFixture fixture(testing_support::SmallDatabase());
   fixture.Run("0.0050*2.0");
