@@ -7,6 +7,7 @@
 #include "text/QueryString.h"
 #include "text/TextBasics.h"
 #include "text/WholeFile.h"
+#include "weblink/CalculationAnswers.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -189,8 +190,9 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
                    request);
   }
   if (p_.answerCalculation && !contribution) {
-    // A request that asks for no calculation has no answer page, as the link writes none.
-    if (!HasDecodedField(fields, "CALC")) {
+    // A request that asks for no calculation (nor reaction) has no answer page, as the link
+    // writes none.
+    if (!CalculationAnswers::HasAnswer(fields)) {
       return Refusal(404, "This request has no answer\n", request);
     }
     return Page(p_.answerCalculation(fields));

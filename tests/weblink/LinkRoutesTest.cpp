@@ -395,6 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         SiteRequest{"ReadFromAnotherSite", "GET", "/calc", "CALC=1",
                     Browser({{"Origin", "http://evil.example"}}), 200, "answer of 1", true},
+        // A reaction is answered as a calculation is; a request that asks for neither is not.
+        SiteRequest{"ReactionAlone", "POST", "/calc", "REACTION=Fe+%2B+O2+%3D+Fe2O3",
+                    Browser({{"Origin", "http://127.0.0.1:8642"}}), 200, "answer of", true},
+        SiteRequest{"ReactionByAddress", "GET", "/calc", "REACTION=H2+%3D+H&AMOUNT%3AH2=1",
+                    kBrowser, 200, "answer of", true},
+        SiteRequest{"NeitherCalculationNorReaction", "GET", "/calc", "x=1&AMOUNT%3AH2=1", kBrowser,
+                    404, "no answer", true},
         // Contributions by POST only: a password never in an address.
         SiteRequest{"ContributionInTheAddress", "GET", "/calc", kContribution, kBrowser, 400,
                     "POST", true},
