@@ -449,6 +449,199 @@ test('every number is readable in full on a phone, and the entry line takes the 
   });
 });
 
+/* ---- Reactions ---- */
+
+// Waits until the answer to what act() sends is on the page; returns the fields it carried.
+async function answerTo(shown, act) {
+  const [request] = await Promise.all([
+    shown.waitForRequest((r) => r.method() === 'POST' && r.url() === `${base}/calc`),
+    act(),
+  ]);
+  await request.response();
+  await shown.locator('#calculator[aria-busy="false"]').waitFor();
+  return new URLSearchParams(request.postData());
+}
+
+// What the reaction card shows: the balance, the notes and problems, and the table's rows by
+// species, each { column title: cell text, Amount: the amount box's text }.
+async function shownReaction(shown) {
+  return shown.evaluate(() => {
+    const card = document.querySelector('.reaction');
+    const text = (selector) => card.querySelector(selector)?.textContent.trim() ?? '';
+    const rows = {};
+    card.querySelectorAll('.rtable tbody tr').forEach((row) => {
+      const cells = {};
+      row.querySelectorAll('th, td[data-label]').forEach((cell) => {
+        const box = cell.querySelector('input');
+        cells[cell.dataset.label] = box ? box.value : cell.textContent.trim();
+      });
+      cells.keep = Boolean(row.querySelector('button[name="KEEP"]'));
+      rows[cells.Species] = cells;
+    });
+    return {
+      field: document.getElementById('REACTION').value,
+      balanced: text('.balanced'),
+      note: text('.reaction-note'),
+      problem: text('.reaction-error'),
+      limiting: text('.rlimit'),
+      kept: text('.kept'),
+      rows,
+      copyShown: Boolean(card.querySelector('.copy-table')?.offsetParent),
+    };
+  });
+}
+
+// Nothing of the reaction card is cut or leaves the page at this width.
+async function reactionLayout(shown) {
+  return shown.evaluate(() => {
+    const card = document.querySelector('.reaction').getBoundingClientRect();
+    const cut = [];
+    document.querySelectorAll('.reaction .rtable th, .reaction .rtable td, .reaction .rtable input, .reaction .rtable button, .balanced')
+      .forEach((element) => {
+        const box = element.getBoundingClientRect();
+        if (box.width === 0) return; // not shown at this width
+        if (element.scrollWidth > element.clientWidth + 1 || box.right > card.right + 0.5 || box.left < card.left - 0.5) {
+          cut.push(`${element.tagName} ${element.dataset.label ?? element.name ?? ''} ${element.textContent || element.value}`);
+        }
+      });
+    return { cut, pageWidth: document.documentElement.scrollWidth };
+  });
+}
+
+async function shootFromTop(shown, name, width) {
+  await shown.evaluate(() => window.scrollTo(0, 0)); // the sticky entry line at its place
+  await shootDevice(shown, name, width);
+}
+
+// The table the command line prints for the same reaction and amount.
+function commandLineTable(reaction, amount) {
+  return execFileSync(process.env.TORVANE_EXECUTABLE, ['--reaction', reaction, '--amount', amount],
+    { encoding: 'utf8' });
+}
+
+test('a reaction is balanced in place, its amounts worked out, copied and kept as memories', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+    await shown.goto(`${base}/`);
+    await shown.evaluate(() => { window.samePage = true; });
+    const desktop = device.name === 'desktop';
+
+    // Enter in the reaction balances it; the entry line is not calculated.
+    await shown.locator('#CALC').fill('2+2');
+    await shown.locator('#REACTION').fill('Fe + O2 = Fe2O3');
+    let sent = await answerTo(shown, () => shown.locator('#REACTION').press('Enter'));
+    assert.equal(sent.get('BALANCE'), 'Balance');
+    let reaction = await shownReaction(shown);
+    assert.equal(reaction.balanced, '4 Fe + 3 O2 = 2 Fe2O3');
+    assert.deepEqual(Object.keys(reaction.rows), ['Fe', 'O2', 'Fe2O3']);
+    assert.equal(reaction.rows.Fe2O3['Molar mass (g/mol)'], '159.687');
+    assert.equal(reaction.problem, '');
+    assert.deepEqual(await memories(shown), [], 'Balance made no memory');
+    assert.equal(await shown.locator('#CALC').inputValue(), '2+2', 'the entry line stays');
+    await shown.waitForFunction(() => document.querySelector('.live').textContent.includes('4 Fe + 3 O2 = 2 Fe2O3'));
+    if (desktop) {
+      assert.equal(await shown.evaluate(() => document.activeElement.name), 'AMOUNT:Fe', 'on to the first amount');
+    }
+
+    // An amount, then Enter in it: every species' moles and grams.
+    await shown.locator('input[name="AMOUNT:Fe"]').fill('10');
+    sent = await answerTo(shown, () => shown.locator('input[name="AMOUNT:Fe"]').press('Enter'));
+    assert.equal(sent.get('AMOUNT:Fe'), '10');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.rows.Fe.Amount, '10 g');
+    assert.equal(reaction.rows.Fe2O3['Mass (g)'], '14.2973');
+    assert.equal(reaction.rows.O2['Moles (mol)'], '0.1343');
+    assert.ok(reaction.rows.Fe2O3.keep, 'its results can be kept');
+    if (desktop) {
+      assert.equal(await shown.evaluate(() => document.activeElement.name), 'AMOUNT:Fe', 'the same amount again');
+    }
+    const widths = desktop ? [1280] : [320, 360];
+    for (const width of widths) {
+      await shown.setViewportSize({ width, height: 740 });
+      await settle(shown);
+      const layout = await reactionLayout(shown);
+      assert.deepEqual(layout.cut, [], `cut at ${width} px`);
+      assert.ok(layout.pageWidth <= width, `the page scrolls sideways at ${width} px`);
+    }
+    await shootFromTop(shown, 'reaction', device.width);
+
+    // Copy gives the table as the command line prints it.
+    await shown.locator('.copy-table').click();
+    await shown.waitForFunction(() => document.querySelector('.copy-table').textContent === 'Copied');
+    assert.equal(await shown.evaluate(() => navigator.clipboard.readText()),
+      commandLineTable('Fe + O2 = Fe2O3', 'Fe=10g'));
+
+    // To memories: the moles and grams of Fe2O3 follow the memories, the grams are X and the result.
+    sent = await answerTo(shown, () => shown.locator('.rtable tr', { hasText: 'Fe2O3' }).getByRole('button', { name: 'To memories' }).click());
+    assert.equal(sent.get('KEEP'), 'Fe2O3');
+    assert.deepEqual(await memories(shown), [
+      { name: 'M2', value: '14.2973', formula: '10/MW(Fe)*2/4*MW(Fe2O3) | g Fe2O3' },
+      { name: 'M1', value: '0.0895335', formula: '10/MW(Fe)*2/4 | mol Fe2O3' },
+    ]);
+    let answer = await shownAnswer(shown);
+    assert.equal(answer.resultName, 'M2 =');
+    assert.equal(answer.result, '14.2973');
+    assert.equal(answer.x, '14.2973408541499');
+    assert.equal(answer.calc, '2+2', 'the entry line is not calculated');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.kept, 'The moles and grams of Fe2O3 are now memories.');
+    await shown.waitForFunction(() => /M2 = 14\.2973\. The moles and grams of Fe2O3 are now memories/.test(document.querySelector('.live').textContent));
+    if (desktop) assert.equal(await shown.evaluate(() => document.activeElement.id), 'CALC', 'ready for X and M n');
+    await shootFromTop(shown, 'reaction-kept', device.width);
+
+    // X and M n go on from there, with every digit; the reaction stays on the page.
+    await calculate('X*2', shown);
+    assert.equal((await shownAnswer(shown)).result, '28.5947');
+    await calculate('M1*1000', shown);
+    assert.equal((await shownAnswer(shown)).result, '89.5335');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.rows.Fe.Amount, '10 g');
+    assert.equal(reaction.kept, '', 'said once');
+    await shown.goBack();
+    assert.equal((await shownAnswer(shown)).result, '28.5947');
+    assert.equal((await shownReaction(shown)).rows.Fe2O3['Mass (g)'], '14.2973');
+    assert.equal(await shown.evaluate(() => window.samePage), true, 'the page was not loaded again');
+
+    // A reaction that cannot be balanced says why, in the colour of errors, with no table.
+    await shown.locator('#REACTION').fill('Fe + Xy = FeXy');
+    await answerTo(shown, () => shown.getByRole('button', { name: 'Balance' }).click());
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.problem, 'Atomic number for Xy not found.');
+    assert.deepEqual(reaction.rows, {});
+    assert.equal(reaction.balanced, '');
+    assert.equal(reaction.copyShown, false, 'nothing to copy');
+    const colours = await shown.evaluate(() => {
+      const colour = (selector) => getComputedStyle(document.querySelector(selector)).color;
+      return { problem: colour('.reaction-error'), error: colour('#calculator .error') };
+    });
+    assert.equal(colours.problem, colours.error);
+    assert.equal((await memories(shown)).length, 3, 'the memories of the answer Back showed stay');
+    await shootFromTop(shown, 'reaction-problem', device.width);
+  });
+});
+
+test('without the script a reaction is balanced and kept through the form', async () => {
+  const plain = await newPage({ ...devices[0].options, javaScriptEnabled: false });
+  try {
+    await plain.goto(`${base}/`);
+    await plain.locator('#REACTION').fill('C3H8 + O2 = CO2 + H2O');
+    await send(plain.getByRole('button', { name: 'Balance' }), plain);
+    assert.equal((await plain.locator('.balanced').textContent()).trim(), 'C3H8 + 5 O2 = 3 CO2 + 4 H2O');
+    await plain.locator('input[name="AMOUNT:C3H8"]').fill('11.0 g');
+    await send(plain.getByRole('button', { name: 'Balance' }), plain);
+    const water = plain.locator('.rtable tr', { hasText: 'H2O' });
+    assert.equal((await water.locator('td[data-label="Mass (g)"]').textContent()).trim(), '17.9754');
+    await send(water.getByRole('button', { name: 'To memories' }), plain);
+    assert.equal(await plain.locator('input[name="M2"]').inputValue(), '17.9754');
+    assert.equal(await plain.locator('input[name="N2"]').inputValue(), '11/MW(C3H8)*4/1*MW(H2O) | g H2O');
+    const full = await plain.locator('input[name="V2"]').evaluate((box) => Number(box.value.split('|')[0]));
+    assert.ok(Math.abs(Number(await plain.locator('#x').inputValue()) - full) < 1e-9, 'the grams are X');
+  } finally {
+    await plain.context().close();
+  }
+  assertNoProblems();
+});
+
 test('a subcategory opens in the frame without moving the page or adding to its history', async (t) => {
   await onEachDevice(t, async (shown, device) => {
     await shown.goto(`${base}/`);

@@ -127,6 +127,28 @@ std::string TableMarkup(const ReactionWorksheet& sheet) {
   return html + "</tbody>\n</table>";
 }
 
+// The balanced reaction with each coefficient kept on the line of its species ("2 Fe" never
+// parts), the text as Text() writes it.
+std::string BalanceMarkup(const ReactionBalance& balance) {
+  const std::string text = balance.Text();
+  std::string html;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = std::string_view(text).substr(at, end - at);
+    const bool coefficient =
+        !word.empty() && end < text.size() &&
+        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (coefficient) end = std::min(text.find(' ', end + 1), text.size());
+    const std::string_view term = std::string_view(text).substr(at, end - at);
+    if (!html.empty()) html += ' ';
+    const bool sign = term == "+" || term == balance.arrow;
+    html += sign ? EscapeMarkup(term) : "<span class=\"term\">" + EscapeMarkup(term) + "</span>";
+    at = end + 1;
+  }
+  return html;
+}
+
 std::string Notes(const ReactionBalance& balance) {
   std::string notes;
   for (const std::string& note : balance.notes) {
@@ -181,7 +203,7 @@ ReactionAnswer AnswerReaction(FormulaParser& parser, std::string_view fields) {
       problem = row ? NotKnownYet(formula) : reaction_text::NotASpecies(formula, balance.Text());
     }
   }
-  answer.fields += WithSeparator("reaction", EscapeMarkup(balance.Text()));
+  answer.fields += WithSeparator("reaction", BalanceMarkup(balance));
   answer.fields += WithSeparator("rnote", EscapeMarkup(Notes(balance)));
   answer.fields += WithSeparator("rerr", EscapeMarkup(problem));
   answer.fields += WithSeparator("rtable", TableMarkup(sheet));

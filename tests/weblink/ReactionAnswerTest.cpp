@@ -54,6 +54,15 @@ std::string Field(const std::string& answer, const char* name) {
   return GetQueryValue(answer, name);
 }
 
+// The balanced reaction as the page reads it, without the spans that keep its terms whole.
+std::string ShownText(std::string markup) {
+  for (const std::string tag : {"<span class=\"term\">", "</span>"}) {
+    for (std::size_t at = markup.find(tag); at != std::string::npos; at = markup.find(tag, at))
+      markup.erase(at, tag.size());
+  }
+  return markup;
+}
+
 class ReactionAnswerTest : public testing::Test {
  protected:
   ReactionAnswerTest() : fixture(testing_support::ShippedDatabaseText()) {}
@@ -164,7 +173,7 @@ TEST_F(ReactionAnswerTest, TheAnswerShowsTheBalanceTheTableAndWhatIsWrong) {
   for (const ReactionCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string answer = Ask(c.form);
-    EXPECT_EQ(Field(answer, "reaction"), c.reaction);
+    EXPECT_EQ(ShownText(Field(answer, "reaction")), c.reaction);
     EXPECT_EQ(Field(answer, "rerr"), c.problem);
     EXPECT_EQ(Field(answer, "rnote"), c.note);
     EXPECT_EQ(Field(answer, "rlimit"), c.limiting);
@@ -202,7 +211,10 @@ TEST_F(ReactionAnswerTest, BalanceCalculatesNothingAndCalculateKeepsTheReaction)
   std::string answer = Ask(balance);
   EXPECT_EQ(Field(answer, "nmem"), "1") << "the entry line is not calculated again";
   EXPECT_EQ(Field(answer, "scalc"), "M1*3") << "but kept";
-  EXPECT_EQ(Field(answer, "reaction"), "4 Fe + 3 O2 = 2 Fe2O3");
+  EXPECT_EQ(Field(answer, "reaction"),
+            "<span class=\"term\">4 Fe</span> + <span class=\"term\">3 O2</span> = "
+            "<span class=\"term\">2 Fe2O3</span>")
+      << "each coefficient kept with its species";
 
   Form calculate = memory;
   calculate.insert(calculate.end(), {{"REACTION", kIron}, {"AMOUNT:Fe", "10 g"}});
@@ -264,7 +276,7 @@ TEST_F(ReactionAnswerTest, TheShippedAnswerPageFillsEveryReactionField) {
       Encoded({{"REACTION", kIron}, {"AMOUNT:Fe", "10 g"}, {"KEEP", "Fe2O3"}, {"CALC", "1"}})));
   EXPECT_THAT(kept, Not(HasSubstr("%%")));
   EXPECT_THAT(kept, HasSubstr("name=\"REACTION\" value=\"Fe + O2 = Fe2O3\""));
-  EXPECT_THAT(kept, HasSubstr(">4 Fe + 3 O2 = 2 Fe2O3<"));
+  EXPECT_THAT(kept, HasSubstr("\"balanced\"><span class=\"term\">4 Fe</span> + "));
   EXPECT_THAT(kept, HasSubstr("<table class=\"rtable\">"));
   EXPECT_THAT(kept, HasSubstr(">The moles and grams of Fe2O3 are now memories.<"));
   EXPECT_THAT(kept, HasSubstr("4 Fe + 3 O2 = 2 Fe2O3\nSpecies\tSide"));
