@@ -8,6 +8,7 @@
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -24,6 +25,8 @@ const devices = [
   },
 ];
 const BODY_LIMIT = 64 * 1024; // what the server takes of a request body
+const REBOUND_NAME = 'rebound.example'; // a name of elsewhere made to resolve to this machine
+const OTHER_SITE_NAME = 'other.example'; // another site's server, on this machine
 
 let browser;
 let page; // the desktop page the tests without a device of their own use
@@ -61,9 +64,11 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: process.env.TORVANE_CHROMIUM,
     headless: true,
-    // Nothing but the page itself: this machine's network is closed.
+    // Nothing but the page itself: this machine's network is closed. Two names of elsewhere lead
+    // to this machine, as DNS rebinding or a page of another site on it would.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync',
+      `--host-resolver-rules=MAP ${REBOUND_NAME} 127.0.0.1, MAP ${OTHER_SITE_NAME} 127.0.0.1`],
   });
   page = await newPage(devices[0].options);
 });
@@ -813,5 +818,149 @@ test('contributed values with quotes and backslashes are shown and inserted as t
         await shown.context().close();
       }
     });
+  }
+});
+
+/* ---- Requests from elsewhere, password guesses and the browser's copies ---- */
+
+// Another site on this machine: a page whose forms post to the calculator, as any page a
+// student visits could.
+async function startOtherSite() {
+  const page = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Another site</title></head>
+<body><h1>Another site</h1>
+<form id="calculation" method="post" action="${base}/calc"><input name="CALC" value="6*7">
+<button>Send a calculation</button></form>
+<form id="contribution" method="post" action="${base}/calc">
+<input name="user" value="${contributor.user}"><input name="name" value="${contributor.name}">
+<input name="pass" value="${contributor.pass}"><input name="type" value="Densities">
+<input name="MODIFY" value="EVIL=666"><input type="hidden" name="GO" value="Store Values">
+<button>Send a contribution</button></form></body></html>`;
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://${OTHER_SITE_NAME}:${server.address().port}/` };
+}
+
+// What a refusal page shows, and whether it wears the site's style sheet.
+async function refusalPage(shown) {
+  return shown.evaluate(() => ({
+    title: document.title,
+    heading: document.querySelector('h1')?.textContent.trim() ?? '',
+    text: document.querySelector('main p')?.textContent.trim() ?? '',
+    styled: getComputedStyle(document.querySelector('.banner')).backgroundColor !== 'rgba(0, 0, 0, 0)',
+    back: document.querySelector('main a')?.textContent.trim() ?? '',
+  }));
+}
+
+// Follows the refusal's way back: it must lead to the calculator.
+async function followTheWayBack(shown) {
+  const href = await shown.locator('main a', { hasText: 'Back to the calculator' }).getAttribute('href');
+  assert.equal(new URL(href, shown.url()).href, `${base}/`, 'the way back leads to this server');
+  await Promise.all([shown.waitForURL(`${base}/`), shown.locator('main a', { hasText: 'Back to the calculator' }).click()]);
+  await shown.locator('#CALC').waitFor();
+}
+
+// The browser's own report of each refusal it loaded.
+function forgetRefusalReports(statuses) {
+  const refused = new RegExp(`status of (${statuses.join('|')})`);
+  problems.splice(0, problems.length, ...problems.filter((problem) => !refused.test(problem)));
+}
+
+async function contributeOn(shown, fields) {
+  await shown.goto(`${base}/web/contribute.htm`);
+  for (const [id, value] of Object.entries(fields)) await shown.locator(`#${id}`).fill(value);
+  await send(shown.getByRole('button', { name: 'Store Values' }), shown);
+  return (await shown.locator('#status').textContent()).trim();
+}
+
+const crossSitePosts = [
+  { what: 'a calculation', form: 'calculation', button: 'Send a calculation' },
+  { what: 'a contribution', form: 'contribution', button: 'Send a contribution' },
+];
+
+test('requests from elsewhere are refused with pages of the site, guesses are slowed, files confirmed', async (t) => {
+  const other = await startOtherSite();
+  try {
+    await onEachDevice(t, async (shown, device) => {
+      // A reload confirms the browser's copies of the style sheet and the script.
+      await shown.goto(`${base}/`);
+      const confirmed = new Map();
+      shown.on('response', (response) => {
+        const file = new URL(response.url()).pathname;
+        if (file === '/web/torvane.css' || file === '/web/torvane.js') confirmed.set(file, response.status());
+      });
+      await shown.reload();
+      await shown.locator('#CALC').waitFor();
+      assert.deepEqual(Object.fromEntries(confirmed), { '/web/torvane.css': 304, '/web/torvane.js': 304 });
+      assert.equal(await shown.evaluate(() => getComputedStyle(document.querySelector('.banner')).display), 'flex',
+        'the confirmed copy is used');
+
+      // DNS rebinding: this server under a name of elsewhere.
+      const rebound = await shown.goto(`http://${REBOUND_NAME}:${new URL(base).port}/`);
+      assert.equal(rebound.status(), 421);
+      let refusal = await refusalPage(shown);
+      assert.equal(refusal.title, 'Torvane: 421 Misdirected Request');
+      assert.match(refusal.text, new RegExp(`does not answer for the name ${REBOUND_NAME}`));
+      await shootDevice(shown, 'refusal-rebinding', device.width, { scripted: false });
+      await followTheWayBack(shown);
+
+      // A page of another site posts to the calculator: refused, and nothing is stored.
+      for (const post of crossSitePosts) {
+        await shown.goto(other.url);
+        const [response] = await Promise.all([
+          shown.waitForResponse(`${base}/calc`),
+          shown.locator(`#${post.form}`).getByRole('button', { name: post.button }).click(),
+        ]);
+        assert.equal(response.status(), 403, post.what);
+        await shown.waitForURL(`${base}/calc`);
+        refusal = await refusalPage(shown);
+        assert.equal(refusal.title, 'Torvane: 403 Forbidden', post.what);
+        assert.equal(refusal.text, 'Requests from the pages of other sites are refused.');
+        assert.ok(refusal.styled, 'a page of the site');
+        if (post.form === 'contribution') await shootDevice(shown, 'refusal-crosssite', device.width, { scripted: false });
+        await followTheWayBack(shown);
+      }
+      await shown.goto(`${base}/torvanem.htm`);
+      assert.doesNotMatch(await shown.locator('body').textContent(), /EVIL|666/, 'nothing was stored');
+
+      // A password in the address is refused before it is looked at.
+      const address = await shown.goto(`${base}/calc?${new URLSearchParams({ user: contributor.user, pass: contributor.pass, GO: 'Store Values' })}`);
+      assert.equal(address.status(), 400);
+      refusal = await refusalPage(shown);
+      assert.match(refusal.text, /sent with the form only \(POST\)/);
+      assert.ok(refusal.styled);
+      await shootDevice(shown, 'refusal-address', device.width, { scripted: false });
+      await followTheWayBack(shown);
+      forgetRefusalReports([400, 403, 421]);
+
+      // Wrong passwords, one after another: after a few the answer says how long to wait, and
+      // the password is not even checked; a right one afterwards resets it all.
+      const guesser = { user: `guesser.${device.name}@example.org`, name: 'Guesser', pass: 'right-one',
+        type: `Guesses${device.name}` };
+      assert.equal(await contributeOn(shown, { ...guesser, MODIFY: 'G1=1' }), 'SUCCESS!');
+      let status = '';
+      for (let attempt = 0; attempt < 12 && !/try again/.test(status); attempt++) {
+        status = await contributeOn(shown, { ...guesser, pass: `wrong-${attempt}`, MODIFY: 'G1=2' });
+      }
+      assert.match(status, /^Too many wrong passwords (for guesser\.\w+@example\.org|from your address): try again in \d+ s$/);
+      assert.match(await shown.locator('#status').getAttribute('class'), /\bfailed\b/);
+      assert.ok(await shown.getByRole('link', { name: 'Back to the contribution form' }).isVisible());
+      await shootDevice(shown, 'backoff', device.width);
+      // The right password is held back too until the wait is over, then taken.
+      for (let attempt = 0; attempt < 8; attempt++) {
+        const wait = /try again in (\d+) s/.exec(status);
+        if (!wait) break;
+        await new Promise((resolve) => setTimeout(resolve, Number(wait[1]) * 1000 + 200));
+        status = await contributeOn(shown, { ...guesser, MODIFY: 'G1=3' });
+      }
+      assert.equal(status, 'SUCCESS!');
+      assert.equal(await contributeOn(shown, { ...guesser, pass: 'wrong-again', MODIFY: 'G1=4' }),
+        `Invalid password for ${guesser.user}`, 'checked again at once');
+      assert.equal(await contributeOn(shown, { ...guesser, MODIFY: 'G1=5' }), 'SUCCESS!', 'and reset once more');
+    });
+  } finally {
+    other.server.close();
   }
 });

@@ -118,8 +118,9 @@ HttpReply LinkRoutes::Handle(const HttpRequest& request) {
   // A request without Host (HTTP/1.0) was sent to this address itself; a browser always names it.
   const std::string_view host = request.Header("Host");
   if (!host.empty() && !p_.hosts.Names(host)) {
+    // The page's own links would name the refused host again: they lead to this server's name.
     return Refusal(421, "This server does not answer for the name " + std::string(host) + ".\n",
-                   request);
+                   request, p_.hosts.HomeAddress());
   }
   if ((request.method == "POST" || IsContribution(request)) && FromAnotherSite(request)) {
     return Refusal(403, "Requests from the pages of other sites are refused.\n", request);
