@@ -1,9 +1,12 @@
 // The web version in a real browser, as a student uses it: the index with its lists, answers in
 // place with the browser's history, memories that keep their digits, a long session, equations
-// without a value or with a residual, the phone widths, a contribution and the contributed list;
-// a calculation text holding markup must stay text, and so must contributed values. Every page
-// is watched for dialogs, script errors and Content-Security-Policy violations. Started by
-// run.sh, which serves the program at TORVANE_URL from the home TORVANE_HOME.
+// without a value or with a residual, the phone widths, a reaction balanced with its amounts, a
+// contribution and the contributed list; a calculation text holding markup must stay text, and
+// so must contributed values. Requests from elsewhere (another host name, another site's page, a
+// password in the address) are refused with pages of the site, password guesses are slowed, and
+// the site's files are confirmed, not sent again, on a reload. Every page is watched for dialogs,
+// script errors and Content-Security-Policy violations. Started by run.sh, which serves the
+// program at TORVANE_URL from the home TORVANE_HOME.
 
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -854,12 +857,15 @@ async function refusalPage(shown) {
   }));
 }
 
-// Follows the refusal's way back: it must lead to the calculator.
+// Follows the refusal's way back: it must lead to the calculator (behind a proxy, a page refused
+// for its host name may lead to the server's own address rather than the proxy's).
 async function followTheWayBack(shown) {
-  const href = await shown.locator('main a', { hasText: 'Back to the calculator' }).getAttribute('href');
-  assert.equal(new URL(href, shown.url()).href, `${base}/`, 'the way back leads to this server');
-  await Promise.all([shown.waitForURL(`${base}/`), shown.locator('main a', { hasText: 'Back to the calculator' }).click()]);
-  await shown.locator('#CALC').waitFor();
+  const [response] = await Promise.all([
+    shown.waitForResponse((r) => r.request().isNavigationRequest() && r.request().frame() === shown.mainFrame()),
+    shown.locator('main a', { hasText: 'Back to the calculator' }).click(),
+  ]);
+  assert.equal(response.status(), 200, `the way back, ${response.url()}, leads to the calculator`);
+  await shown.locator('#CALC').waitFor({ timeout: 5000 });
 }
 
 // The browser's own report of each refusal it loaded.
@@ -884,16 +890,24 @@ test('requests from elsewhere are refused with pages of the site, guesses are sl
   const other = await startOtherSite();
   try {
     await onEachDevice(t, async (shown, device) => {
-      // A reload confirms the browser's copies of the style sheet and the script.
+      // A reload does not fetch the style sheet and the script again: the server confirms the
+      // browser's copies (304); a front that lets them be kept for a while has them taken from
+      // the browser's cache.
       await shown.goto(`${base}/`);
-      const confirmed = new Map();
+      const reloaded = new Map();
       shown.on('response', (response) => {
         const file = new URL(response.url()).pathname;
-        if (file === '/web/torvane.css' || file === '/web/torvane.js') confirmed.set(file, response.status());
+        if (file === '/web/torvane.css' || file === '/web/torvane.js') reloaded.set(file, response);
       });
       await shown.reload();
       await shown.locator('#CALC').waitFor();
-      assert.deepEqual(Object.fromEntries(confirmed), { '/web/torvane.css': 304, '/web/torvane.js': 304 });
+      assert.deepEqual([...reloaded.keys()].sort(), ['/web/torvane.css', '/web/torvane.js']);
+      for (const [file, response] of reloaded) {
+        const revalidated = /no-cache/.test((await response.allHeaders())['cache-control'] ?? '');
+        const { responseBodySize } = await response.request().sizes();
+        assert.ok(revalidated ? response.status() === 304 : responseBodySize <= 0,
+          `${file}: ${response.status()} with ${responseBodySize} bytes`);
+      }
       assert.equal(await shown.evaluate(() => getComputedStyle(document.querySelector('.banner')).display), 'flex',
         'the confirmed copy is used');
 

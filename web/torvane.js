@@ -570,7 +570,10 @@
       await navigator.clipboard.writeText(text);
       return true;
     } catch (e) {
-      // no clipboard for this page (an address that is no secure context): the old way
+      // no clipboard for this page (an address that is no secure context): the old way, on the
+      // text shown
+      const shown = fallback.closest('details');
+      if (shown) shown.open = true;
       fallback.select();
       return doc.execCommand('copy');
     }
@@ -598,7 +601,9 @@
       if (!tsv || tsv.value === '') return;
       copyText(tsv.value, tsv).then(function (copied) {
         copy.textContent = copied ? 'Copied' : 'Copy table';
-        setLiveText(form.querySelector('.live'), copied ? 'The table is in the clipboard.' : '');
+        setLiveText(form.querySelector('.live'), copied ? 'The table is in the clipboard.'
+          : 'The browser did not let the page copy: the table is selected below, copy it with Ctrl+C.');
+        if (!copied) tsv.select();
       });
     });
   }
