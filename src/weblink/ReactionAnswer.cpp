@@ -175,7 +175,8 @@ bool AsksForReaction(std::string_view fields) {
 
 bool AsksForReactionOnly(std::string_view fields) {
   const std::vector<Field> list = FieldsOf(fields);
-  return FirstValue(list, kBalanceField) || FirstValue(list, kKeepField);
+  return FirstValue(list, kReactionField) &&
+         (FirstValue(list, kBalanceField) || FirstValue(list, kKeepField));
 }
 
 ReactionAnswer AnswerReaction(FormulaParser& parser, std::string_view fields) {

@@ -5,7 +5,7 @@
 // Request fields (decoded): "REACTION" the reaction as typed; "AMOUNT:" species the amount of
 // that species ("AMOUNT:Fe=10 g"), so an amount stays with its species when the reaction is
 // edited; "BALANCE" (any value) asks for the reaction alone; "KEEP" names the species whose moles
-// and grams become memories. A request with BALANCE or KEEP calculates no CALC.
+// and grams become memories. A request with REACTION and BALANCE or KEEP calculates no CALC.
 //
 // Answer fields: sreaction (the reaction as sent), reaction (balanced), rnote (the balancer's
 // notes), rerr (why it cannot be balanced, or why the amounts cannot be worked out), rtable (the
@@ -33,7 +33,8 @@ struct ReactionAnswer {
 
 // Whether the request names a reaction (a REACTION field, even an empty one).
 bool AsksForReaction(std::string_view fields);
-// Whether the request asks for the reaction alone (BALANCE or KEEP): its CALC is not calculated.
+// Whether the request asks for the reaction alone (REACTION with BALANCE or KEEP): its CALC is
+// not calculated.
 bool AsksForReactionOnly(std::string_view fields);
 
 ReactionAnswer AnswerReaction(FormulaParser& parser, std::string_view fields);

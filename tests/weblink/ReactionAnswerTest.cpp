@@ -216,6 +216,11 @@ TEST_F(ReactionAnswerTest, BalanceCalculatesNothingAndCalculateKeepsTheReaction)
             "<span class=\"term\">2 Fe2O3</span>")
       << "each coefficient kept with its species";
 
+  Form withoutReaction = memory;
+  withoutReaction.insert(withoutReaction.end(), {{"BALANCE", "1"}, {"KEEP", "Fe"}});
+  EXPECT_EQ(Field(Ask(withoutReaction), "nmem"), "2")
+      << "fields of the same names beside no reaction leave a calculation as it was";
+
   Form calculate = memory;
   calculate.insert(calculate.end(), {{"REACTION", kIron}, {"AMOUNT:Fe", "10 g"}});
   answer = Ask(calculate);
