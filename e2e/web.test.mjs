@@ -1,13 +1,17 @@
 // The web version in a real browser, as a student uses it: the index with its lists, answers in
 // place with the browser's history, memories that keep their digits, a long session, equations
-// without a value or with a residual, the phone widths, a contribution and the contributed list;
-// a calculation text holding markup must stay text, and so must contributed values. Every page
-// is watched for dialogs, script errors and Content-Security-Policy violations. Started by
-// run.sh, which serves the program at TORVANE_URL from the home TORVANE_HOME.
+// without a value or with a residual, the phone widths, a reaction balanced with its amounts, a
+// contribution and the contributed list; a calculation text holding markup must stay text, and
+// so must contributed values. Requests from elsewhere (another host name, another site's page, a
+// password in the address) are refused with pages of the site, password guesses are slowed, and
+// the site's files are confirmed, not sent again, on a reload. Every page is watched for dialogs,
+// script errors and Content-Security-Policy violations. Started by run.sh, which serves the
+// program at TORVANE_URL from the home TORVANE_HOME.
 
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -24,6 +28,8 @@ const devices = [
   },
 ];
 const BODY_LIMIT = 64 * 1024; // what the server takes of a request body
+const REBOUND_NAME = 'rebound.example'; // a name of elsewhere made to resolve to this machine
+const OTHER_SITE_NAME = 'other.example'; // another site's server, on this machine
 
 let browser;
 let page; // the desktop page the tests without a device of their own use
@@ -61,9 +67,11 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: process.env.TORVANE_CHROMIUM,
     headless: true,
-    // Nothing but the page itself: this machine's network is closed.
+    // Nothing but the page itself: this machine's network is closed. Two names of elsewhere lead
+    // to this machine, as DNS rebinding or a page of another site on it would.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync',
+      `--host-resolver-rules=MAP ${REBOUND_NAME} 127.0.0.1, MAP ${OTHER_SITE_NAME} 127.0.0.1`],
   });
   page = await newPage(devices[0].options);
 });
@@ -449,6 +457,199 @@ test('every number is readable in full on a phone, and the entry line takes the 
   });
 });
 
+/* ---- Reactions ---- */
+
+// Waits until the answer to what act() sends is on the page; returns the fields it carried.
+async function answerTo(shown, act) {
+  const [request] = await Promise.all([
+    shown.waitForRequest((r) => r.method() === 'POST' && r.url() === `${base}/calc`),
+    act(),
+  ]);
+  await request.response();
+  await shown.locator('#calculator[aria-busy="false"]').waitFor();
+  return new URLSearchParams(request.postData());
+}
+
+// What the reaction card shows: the balance, the notes and problems, and the table's rows by
+// species, each { column title: cell text, Amount: the amount box's text }.
+async function shownReaction(shown) {
+  return shown.evaluate(() => {
+    const card = document.querySelector('.reaction');
+    const text = (selector) => card.querySelector(selector)?.textContent.trim() ?? '';
+    const rows = {};
+    card.querySelectorAll('.rtable tbody tr').forEach((row) => {
+      const cells = {};
+      row.querySelectorAll('th, td[data-label]').forEach((cell) => {
+        const box = cell.querySelector('input');
+        cells[cell.dataset.label] = box ? box.value : cell.textContent.trim();
+      });
+      cells.keep = Boolean(row.querySelector('button[name="KEEP"]'));
+      rows[cells.Species] = cells;
+    });
+    return {
+      field: document.getElementById('REACTION').value,
+      balanced: text('.balanced'),
+      note: text('.reaction-note'),
+      problem: text('.reaction-error'),
+      limiting: text('.rlimit'),
+      kept: text('.kept'),
+      rows,
+      copyShown: Boolean(card.querySelector('.copy-table')?.offsetParent),
+    };
+  });
+}
+
+// Nothing of the reaction card is cut or leaves the page at this width.
+async function reactionLayout(shown) {
+  return shown.evaluate(() => {
+    const card = document.querySelector('.reaction').getBoundingClientRect();
+    const cut = [];
+    document.querySelectorAll('.reaction .rtable th, .reaction .rtable td, .reaction .rtable input, .reaction .rtable button, .balanced')
+      .forEach((element) => {
+        const box = element.getBoundingClientRect();
+        if (box.width === 0) return; // not shown at this width
+        if (element.scrollWidth > element.clientWidth + 1 || box.right > card.right + 0.5 || box.left < card.left - 0.5) {
+          cut.push(`${element.tagName} ${element.dataset.label ?? element.name ?? ''} ${element.textContent || element.value}`);
+        }
+      });
+    return { cut, pageWidth: document.documentElement.scrollWidth };
+  });
+}
+
+async function shootFromTop(shown, name, width) {
+  await shown.evaluate(() => window.scrollTo(0, 0)); // the sticky entry line at its place
+  await shootDevice(shown, name, width);
+}
+
+// The table the command line prints for the same reaction and amount.
+function commandLineTable(reaction, amount) {
+  return execFileSync(process.env.TORVANE_EXECUTABLE, ['--reaction', reaction, '--amount', amount],
+    { encoding: 'utf8' });
+}
+
+test('a reaction is balanced in place, its amounts worked out, copied and kept as memories', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+    await shown.goto(`${base}/`);
+    await shown.evaluate(() => { window.samePage = true; });
+    const desktop = device.name === 'desktop';
+
+    // Enter in the reaction balances it; the entry line is not calculated.
+    await shown.locator('#CALC').fill('2+2');
+    await shown.locator('#REACTION').fill('Fe + O2 = Fe2O3');
+    let sent = await answerTo(shown, () => shown.locator('#REACTION').press('Enter'));
+    assert.equal(sent.get('BALANCE'), 'Balance');
+    let reaction = await shownReaction(shown);
+    assert.equal(reaction.balanced, '4 Fe + 3 O2 = 2 Fe2O3');
+    assert.deepEqual(Object.keys(reaction.rows), ['Fe', 'O2', 'Fe2O3']);
+    assert.equal(reaction.rows.Fe2O3['Molar mass (g/mol)'], '159.687');
+    assert.equal(reaction.problem, '');
+    assert.deepEqual(await memories(shown), [], 'Balance made no memory');
+    assert.equal(await shown.locator('#CALC').inputValue(), '2+2', 'the entry line stays');
+    await shown.waitForFunction(() => document.querySelector('.live').textContent.includes('4 Fe + 3 O2 = 2 Fe2O3'));
+    if (desktop) {
+      assert.equal(await shown.evaluate(() => document.activeElement.name), 'AMOUNT:Fe', 'on to the first amount');
+    }
+
+    // An amount, then Enter in it: every species' moles and grams.
+    await shown.locator('input[name="AMOUNT:Fe"]').fill('10');
+    sent = await answerTo(shown, () => shown.locator('input[name="AMOUNT:Fe"]').press('Enter'));
+    assert.equal(sent.get('AMOUNT:Fe'), '10');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.rows.Fe.Amount, '10 g');
+    assert.equal(reaction.rows.Fe2O3['Mass (g)'], '14.2973');
+    assert.equal(reaction.rows.O2['Moles (mol)'], '0.1343');
+    assert.ok(reaction.rows.Fe2O3.keep, 'its results can be kept');
+    if (desktop) {
+      assert.equal(await shown.evaluate(() => document.activeElement.name), 'AMOUNT:Fe', 'the same amount again');
+    }
+    const widths = desktop ? [1280] : [320, 360];
+    for (const width of widths) {
+      await shown.setViewportSize({ width, height: 740 });
+      await settle(shown);
+      const layout = await reactionLayout(shown);
+      assert.deepEqual(layout.cut, [], `cut at ${width} px`);
+      assert.ok(layout.pageWidth <= width, `the page scrolls sideways at ${width} px`);
+    }
+    await shootFromTop(shown, 'reaction', device.width);
+
+    // Copy gives the table as the command line prints it.
+    await shown.locator('.copy-table').click();
+    await shown.waitForFunction(() => document.querySelector('.copy-table').textContent === 'Copied');
+    assert.equal(await shown.evaluate(() => navigator.clipboard.readText()),
+      commandLineTable('Fe + O2 = Fe2O3', 'Fe=10g'));
+
+    // To memories: the moles and grams of Fe2O3 follow the memories, the grams are X and the result.
+    sent = await answerTo(shown, () => shown.locator('.rtable tr', { hasText: 'Fe2O3' }).getByRole('button', { name: 'To memories' }).click());
+    assert.equal(sent.get('KEEP'), 'Fe2O3');
+    assert.deepEqual(await memories(shown), [
+      { name: 'M2', value: '14.2973', formula: '10/MW(Fe)*2/4*MW(Fe2O3) | g Fe2O3' },
+      { name: 'M1', value: '0.0895335', formula: '10/MW(Fe)*2/4 | mol Fe2O3' },
+    ]);
+    let answer = await shownAnswer(shown);
+    assert.equal(answer.resultName, 'M2 =');
+    assert.equal(answer.result, '14.2973');
+    assert.equal(answer.x, '14.2973408541499');
+    assert.equal(answer.calc, '2+2', 'the entry line is not calculated');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.kept, 'The moles and grams of Fe2O3 are now memories.');
+    await shown.waitForFunction(() => /M2 = 14\.2973\. The moles and grams of Fe2O3 are now memories/.test(document.querySelector('.live').textContent));
+    if (desktop) assert.equal(await shown.evaluate(() => document.activeElement.id), 'CALC', 'ready for X and M n');
+    await shootFromTop(shown, 'reaction-kept', device.width);
+
+    // X and M n go on from there, with every digit; the reaction stays on the page.
+    await calculate('X*2', shown);
+    assert.equal((await shownAnswer(shown)).result, '28.5947');
+    await calculate('M1*1000', shown);
+    assert.equal((await shownAnswer(shown)).result, '89.5335');
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.rows.Fe.Amount, '10 g');
+    assert.equal(reaction.kept, '', 'said once');
+    await shown.goBack();
+    assert.equal((await shownAnswer(shown)).result, '28.5947');
+    assert.equal((await shownReaction(shown)).rows.Fe2O3['Mass (g)'], '14.2973');
+    assert.equal(await shown.evaluate(() => window.samePage), true, 'the page was not loaded again');
+
+    // A reaction that cannot be balanced says why, in the colour of errors, with no table.
+    await shown.locator('#REACTION').fill('Fe + Xy = FeXy');
+    await answerTo(shown, () => shown.getByRole('button', { name: 'Balance' }).click());
+    reaction = await shownReaction(shown);
+    assert.equal(reaction.problem, 'Atomic number for Xy not found.');
+    assert.deepEqual(reaction.rows, {});
+    assert.equal(reaction.balanced, '');
+    assert.equal(reaction.copyShown, false, 'nothing to copy');
+    const colours = await shown.evaluate(() => {
+      const colour = (selector) => getComputedStyle(document.querySelector(selector)).color;
+      return { problem: colour('.reaction-error'), error: colour('#calculator .error') };
+    });
+    assert.equal(colours.problem, colours.error);
+    assert.equal((await memories(shown)).length, 3, 'the memories of the answer Back showed stay');
+    await shootFromTop(shown, 'reaction-problem', device.width);
+  });
+});
+
+test('without the script a reaction is balanced and kept through the form', async () => {
+  const plain = await newPage({ ...devices[0].options, javaScriptEnabled: false });
+  try {
+    await plain.goto(`${base}/`);
+    await plain.locator('#REACTION').fill('C3H8 + O2 = CO2 + H2O');
+    await send(plain.getByRole('button', { name: 'Balance' }), plain);
+    assert.equal((await plain.locator('.balanced').textContent()).trim(), 'C3H8 + 5 O2 = 3 CO2 + 4 H2O');
+    await plain.locator('input[name="AMOUNT:C3H8"]').fill('11.0 g');
+    await send(plain.getByRole('button', { name: 'Balance' }), plain);
+    const water = plain.locator('.rtable tr', { hasText: 'H2O' });
+    assert.equal((await water.locator('td[data-label="Mass (g)"]').textContent()).trim(), '17.9754');
+    await send(water.getByRole('button', { name: 'To memories' }), plain);
+    assert.equal(await plain.locator('input[name="M2"]').inputValue(), '17.9754');
+    assert.equal(await plain.locator('input[name="N2"]').inputValue(), '11/MW(C3H8)*4/1*MW(H2O) | g H2O');
+    const full = await plain.locator('input[name="V2"]').evaluate((box) => Number(box.value.split('|')[0]));
+    assert.ok(Math.abs(Number(await plain.locator('#x').inputValue()) - full) < 1e-9, 'the grams are X');
+  } finally {
+    await plain.context().close();
+  }
+  assertNoProblems();
+});
+
 test('a subcategory opens in the frame without moving the page or adding to its history', async (t) => {
   await onEachDevice(t, async (shown, device) => {
     await shown.goto(`${base}/`);
@@ -620,5 +821,160 @@ test('contributed values with quotes and backslashes are shown and inserted as t
         await shown.context().close();
       }
     });
+  }
+});
+
+/* ---- Requests from elsewhere, password guesses and the browser's copies ---- */
+
+// Another site on this machine: a page whose forms post to the calculator, as any page a
+// student visits could.
+async function startOtherSite() {
+  const page = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Another site</title></head>
+<body><h1>Another site</h1>
+<form id="calculation" method="post" action="${base}/calc"><input name="CALC" value="6*7">
+<button>Send a calculation</button></form>
+<form id="contribution" method="post" action="${base}/calc">
+<input name="user" value="${contributor.user}"><input name="name" value="${contributor.name}">
+<input name="pass" value="${contributor.pass}"><input name="type" value="Densities">
+<input name="MODIFY" value="EVIL=666"><input type="hidden" name="GO" value="Store Values">
+<button>Send a contribution</button></form></body></html>`;
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://${OTHER_SITE_NAME}:${server.address().port}/` };
+}
+
+// What a refusal page shows, and whether it wears the site's style sheet.
+async function refusalPage(shown) {
+  return shown.evaluate(() => ({
+    title: document.title,
+    heading: document.querySelector('h1')?.textContent.trim() ?? '',
+    text: document.querySelector('main p')?.textContent.trim() ?? '',
+    styled: getComputedStyle(document.querySelector('.banner')).backgroundColor !== 'rgba(0, 0, 0, 0)',
+    back: document.querySelector('main a')?.textContent.trim() ?? '',
+  }));
+}
+
+// Follows the refusal's way back: it must lead to the calculator (behind a proxy, a page refused
+// for its host name may lead to the server's own address rather than the proxy's).
+async function followTheWayBack(shown) {
+  const [response] = await Promise.all([
+    shown.waitForResponse((r) => r.request().isNavigationRequest() && r.request().frame() === shown.mainFrame()),
+    shown.locator('main a', { hasText: 'Back to the calculator' }).click(),
+  ]);
+  assert.equal(response.status(), 200, `the way back, ${response.url()}, leads to the calculator`);
+  await shown.locator('#CALC').waitFor({ timeout: 5000 });
+}
+
+// The browser's own report of each refusal it loaded.
+function forgetRefusalReports(statuses) {
+  const refused = new RegExp(`status of (${statuses.join('|')})`);
+  problems.splice(0, problems.length, ...problems.filter((problem) => !refused.test(problem)));
+}
+
+async function contributeOn(shown, fields) {
+  await shown.goto(`${base}/web/contribute.htm`);
+  for (const [id, value] of Object.entries(fields)) await shown.locator(`#${id}`).fill(value);
+  await send(shown.getByRole('button', { name: 'Store Values' }), shown);
+  return (await shown.locator('#status').textContent()).trim();
+}
+
+const crossSitePosts = [
+  { what: 'a calculation', form: 'calculation', button: 'Send a calculation' },
+  { what: 'a contribution', form: 'contribution', button: 'Send a contribution' },
+];
+
+test('requests from elsewhere are refused with pages of the site, guesses are slowed, files confirmed', async (t) => {
+  const other = await startOtherSite();
+  try {
+    await onEachDevice(t, async (shown, device) => {
+      // A reload does not fetch the style sheet and the script again: the server confirms the
+      // browser's copies (304); a front that lets them be kept for a while has them taken from
+      // the browser's cache.
+      await shown.goto(`${base}/`);
+      const reloaded = new Map();
+      shown.on('response', (response) => {
+        const file = new URL(response.url()).pathname;
+        if (file === '/web/torvane.css' || file === '/web/torvane.js') reloaded.set(file, response);
+      });
+      await shown.reload();
+      await shown.locator('#CALC').waitFor();
+      assert.deepEqual([...reloaded.keys()].sort(), ['/web/torvane.css', '/web/torvane.js']);
+      for (const [file, response] of reloaded) {
+        const revalidated = /no-cache/.test((await response.allHeaders())['cache-control'] ?? '');
+        const { responseBodySize } = await response.request().sizes();
+        assert.ok(revalidated ? response.status() === 304 : responseBodySize <= 0,
+          `${file}: ${response.status()} with ${responseBodySize} bytes`);
+      }
+      assert.equal(await shown.evaluate(() => getComputedStyle(document.querySelector('.banner')).display), 'flex',
+        'the confirmed copy is used');
+
+      // DNS rebinding: this server under a name of elsewhere.
+      const rebound = await shown.goto(`http://${REBOUND_NAME}:${new URL(base).port}/`);
+      assert.equal(rebound.status(), 421);
+      let refusal = await refusalPage(shown);
+      assert.equal(refusal.title, 'Torvane: 421 Misdirected Request');
+      assert.match(refusal.text, new RegExp(`does not answer for the name ${REBOUND_NAME}`));
+      await shootDevice(shown, 'refusal-rebinding', device.width, { scripted: false });
+      await followTheWayBack(shown);
+
+      // A page of another site posts to the calculator: refused, and nothing is stored.
+      for (const post of crossSitePosts) {
+        await shown.goto(other.url);
+        const [response] = await Promise.all([
+          shown.waitForResponse(`${base}/calc`),
+          shown.locator(`#${post.form}`).getByRole('button', { name: post.button }).click(),
+        ]);
+        assert.equal(response.status(), 403, post.what);
+        await shown.waitForURL(`${base}/calc`);
+        refusal = await refusalPage(shown);
+        assert.equal(refusal.title, 'Torvane: 403 Forbidden', post.what);
+        assert.equal(refusal.text, 'Requests from the pages of other sites are refused.');
+        assert.ok(refusal.styled, 'a page of the site');
+        if (post.form === 'contribution') await shootDevice(shown, 'refusal-crosssite', device.width, { scripted: false });
+        await followTheWayBack(shown);
+      }
+      await shown.goto(`${base}/torvanem.htm`);
+      assert.doesNotMatch(await shown.locator('body').textContent(), /EVIL|666/, 'nothing was stored');
+
+      // A password in the address is refused before it is looked at.
+      const address = await shown.goto(`${base}/calc?${new URLSearchParams({ user: contributor.user, pass: contributor.pass, GO: 'Store Values' })}`);
+      assert.equal(address.status(), 400);
+      refusal = await refusalPage(shown);
+      assert.match(refusal.text, /sent with the form only \(POST\)/);
+      assert.ok(refusal.styled);
+      await shootDevice(shown, 'refusal-address', device.width, { scripted: false });
+      await followTheWayBack(shown);
+      forgetRefusalReports([400, 403, 421]);
+
+      // Wrong passwords, one after another: after a few the answer says how long to wait, and
+      // the password is not even checked; a right one afterwards resets it all.
+      const guesser = { user: `guesser.${device.name}@example.org`, name: 'Guesser', pass: 'right-one',
+        type: `Guesses${device.name}` };
+      assert.equal(await contributeOn(shown, { ...guesser, MODIFY: 'G1=1' }), 'SUCCESS!');
+      let status = '';
+      for (let attempt = 0; attempt < 12 && !/try again/.test(status); attempt++) {
+        status = await contributeOn(shown, { ...guesser, pass: `wrong-${attempt}`, MODIFY: 'G1=2' });
+      }
+      assert.match(status, /^Too many wrong passwords (for guesser\.\w+@example\.org|from your address): try again in \d+ s$/);
+      assert.match(await shown.locator('#status').getAttribute('class'), /\bfailed\b/);
+      assert.ok(await shown.getByRole('link', { name: 'Back to the contribution form' }).isVisible());
+      await shootDevice(shown, 'backoff', device.width);
+      // The right password is held back too until the wait is over, then taken.
+      for (let attempt = 0; attempt < 8; attempt++) {
+        const wait = /try again in (\d+) s/.exec(status);
+        if (!wait) break;
+        await new Promise((resolve) => setTimeout(resolve, Number(wait[1]) * 1000 + 200));
+        status = await contributeOn(shown, { ...guesser, MODIFY: 'G1=3' });
+      }
+      assert.equal(status, 'SUCCESS!');
+      assert.equal(await contributeOn(shown, { ...guesser, pass: 'wrong-again', MODIFY: 'G1=4' }),
+        `Invalid password for ${guesser.user}`, 'checked again at once');
+      assert.equal(await contributeOn(shown, { ...guesser, MODIFY: 'G1=5' }), 'SUCCESS!', 'and reset once more');
+    });
+  } finally {
+    other.server.close();
   }
 });

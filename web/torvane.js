@@ -168,6 +168,7 @@
       residual: textOf(form.querySelector('.residual')),
       count: Number(fieldValue(form, 'NM')) || 0,
       memories: memoriesOf(form),
+      reaction: reactionOf(form),
     };
   }
 
@@ -225,11 +226,12 @@
      - a memory whose value did not fit is not sent (the server then holds 0 for it).
      The page keeps what was held back and puts it into the answer again (restoreHeldBack), so
      nothing is lost on the page; the answer says how much was held back. */
-  function requestBody(form, limit) {
+  function requestBody(form, limit, submitter) {
     const calc = fieldValue(form, 'CALC');
     const count = fieldValue(form, 'NM');
     const fixed = [['CALC', calc], ['x', shownX(fieldValue(form, 'x'))], ['nsig', fieldValue(form, 'nsig')],
       ['NM', count]];
+    fixed.push.apply(fixed, reactionPairs(form, submitter));
     const memories = memoriesOf(form);
     const sent = function (pairs, withoutFormula, left) {
       return { body: new URLSearchParams(pairs), count: Number(count) || 0, withoutFormula: withoutFormula, left: left };
@@ -330,6 +332,7 @@
   const calculator = {
     form: null,
     busy: null, // the request in flight
+    typedIn: null, // the reaction's field the student was in when he balanced
   };
 
   // The newest memory is the result only when this answer made it and nothing failed.
@@ -464,12 +467,15 @@
     showMemories(form, answer.memories, result || null);
     showResult(form, result);
     showNote(form, state.note || '');
+    showReaction(form, answer.reaction);
     return result;
   }
 
-  function announce(form, state) {
+  function announce(form, state, submitter) {
     const result = state.resultIndex === null ? null : state.answer.memories[state.resultIndex];
-    setLiveText(form.querySelector('.live'), result ? 'M' + result.number + ' = ' + result.value : '');
+    const parts = [result ? 'M' + result.number + ' = ' + result.value : ''];
+    if (isReactionButton(submitter)) parts.push(reactionSummary(form));
+    setLiveText(form.querySelector('.live'), parts.filter(Boolean).join('. '));
   }
 
   function stateOf(answer, sentCount, note) {
@@ -494,6 +500,114 @@
     }
   }
 
+  /* ---- The reaction: balanced with its table, answered in place like a calculation ---- */
+
+  const AMOUNT_PREFIX = 'AMOUNT:';
+
+  // What the answer shows of the reaction: the field's text and the answer's own markup (the
+  // server's, every text in it escaped), which is put into the page as it came.
+  function reactionOf(form) {
+    const box = form.querySelector('.reaction-answer');
+    if (!box || !form.elements.namedItem('REACTION')) return null;
+    return { text: fieldValue(form, 'REACTION'), html: box.innerHTML };
+  }
+
+  function isReactionButton(button) {
+    return Boolean(button) && (button.name === 'BALANCE' || button.name === 'KEEP');
+  }
+
+  // The reaction's fields, and the button that sent the form when it is one of the reaction's.
+  function reactionPairs(form, submitter) {
+    if (!form.elements.namedItem('REACTION')) return [];
+    const pairs = [['REACTION', fieldValue(form, 'REACTION')]];
+    form.querySelectorAll('.reaction-answer input.amount').forEach(function (box) {
+      if (box.name.indexOf(AMOUNT_PREFIX) === 0) pairs.push([box.name, box.value]);
+    });
+    if (isReactionButton(submitter)) pairs.push([submitter.name, submitter.value]);
+    return pairs;
+  }
+
+  function showReaction(form, reaction) {
+    const box = form.querySelector('.reaction-answer');
+    if (!box || !reaction) return;
+    setField(form, 'REACTION', reaction.text);
+    const parsed = new DOMParser().parseFromString('<!DOCTYPE html><body>' + reaction.html, 'text/html');
+    box.replaceChildren.apply(box, Array.from(parsed.body.childNodes, function (node) {
+      return doc.importNode(node, true);
+    }));
+  }
+
+  // What is read out after Balance or To memories: what became memories, or what is wrong, or
+  // the balanced reaction.
+  function reactionSummary(form) {
+    const box = form.querySelector('.reaction-answer');
+    if (!box) return '';
+    return [textOf(box.querySelector('.kept')) || textOf(box.querySelector('.reaction-error')) ||
+      textOf(box.querySelector('.balanced')), textOf(box.querySelector('.rlimit'))].filter(Boolean).join('. ');
+  }
+
+  // After Balance the student goes on where he typed: from the reaction to the first amount
+  // (as the window's table takes the focus), from an amount to the same one (a new box now).
+  // After Calculate and To memories the entry line is ready for X and M n.
+  function focusAfterAnswer(form, submitter) {
+    if (!submitter || submitter.name !== 'BALANCE') {
+      selectEntryLine(entryLine());
+      return;
+    }
+    const last = calculator.typedIn;
+    if (touchScreen && !(doc.activeElement instanceof HTMLInputElement)) return; // no keyboard to open
+    let field = last && last !== 'REACTION' ? form.elements.namedItem(last) : null;
+    if (!(field instanceof HTMLInputElement)) {
+      field = form.querySelector('.reaction-answer input.amount') || form.elements.namedItem('REACTION');
+    }
+    if (!field) return;
+    field.focus({ preventScroll: true });
+    field.setSelectionRange(field.value.length, field.value.length);
+  }
+
+  async function copyText(text, fallback) {
+    try {
+      await navigator.clipboard.writeText(text);
+      return true;
+    } catch (e) {
+      // no clipboard for this page (an address that is no secure context): the old way, on the
+      // text shown
+      const shown = fallback.closest('details');
+      if (shown) shown.open = true;
+      fallback.select();
+      return doc.execCommand('copy');
+    }
+  }
+
+  function setUpReaction(form) {
+    const balance = form.querySelector('button[name="BALANCE"]');
+    if (!balance) return;
+    // Enter in the reaction or in an amount balances; the form's first button would calculate.
+    form.addEventListener('keydown', function (event) {
+      const field = event.target;
+      if (event.key !== 'Enter' || event.isComposing || !(field instanceof HTMLInputElement)) return;
+      if (field.name !== 'REACTION' && field.name.indexOf(AMOUNT_PREFIX) !== 0) return;
+      event.preventDefault();
+      form.requestSubmit(balance);
+    });
+    form.addEventListener('focusin', function (event) {
+      const field = event.target;
+      if (field.name === 'REACTION' || (field.name || '').indexOf(AMOUNT_PREFIX) === 0) calculator.typedIn = field.name;
+    });
+    form.addEventListener('click', function (event) {
+      const copy = event.target.closest('.copy-table');
+      if (!copy) return;
+      const tsv = form.querySelector('.reaction-answer textarea.rtsv');
+      if (!tsv || tsv.value === '') return;
+      copyText(tsv.value, tsv).then(function (copied) {
+        copy.textContent = copied ? 'Copied' : 'Copy table';
+        setLiveText(form.querySelector('.live'), copied ? 'The table is in the clipboard.'
+          : 'The browser did not let the page copy: the table is selected below, copy it with Ctrl+C.');
+        if (!copied) tsv.select();
+      });
+    });
+  }
+
   /* ---- Sending a calculation ---- */
 
   function refusalText(status, type, text) {
@@ -507,8 +621,8 @@
     return 'The calculator did not answer (' + status + (message ? ': ' + message : '') + ').';
   }
 
-  async function post(form, limit, signal) {
-    const sent = requestBody(form, limit);
+  async function post(form, limit, signal, submitter) {
+    const sent = requestBody(form, limit, submitter);
     if (sent === null) {
       return { failure: 'This calculation is too long to send: a calculation may send at most 64 KB.' };
     }
@@ -528,7 +642,8 @@
     setLiveText(form.querySelector('.live'), '');
   }
 
-  async function calculate(form) {
+  // submitter: the button that sent the form (Calculate, Balance or a To memories), if any.
+  async function calculate(form, submitter) {
     // The newest calculation wins: one still waiting is given up.
     if (calculator.busy) calculator.busy.abort();
     const controller = new AbortController();
@@ -536,11 +651,11 @@
     form.setAttribute('aria-busy', 'true');
     try {
       let limit = BODY_LIMIT;
-      let reply = await post(form, limit, controller.signal);
+      let reply = await post(form, limit, controller.signal, submitter);
       // A server that takes less than expected: send less, a few times at most.
       for (let tries = 0; reply.response && reply.response.status === 413 && tries < 3; tries++) {
         limit = Math.floor(limit / 2);
-        reply = await post(form, limit, controller.signal);
+        reply = await post(form, limit, controller.signal, submitter);
       }
       if (reply.failure) {
         showFailure(form, reply.failure);
@@ -555,15 +670,16 @@
       if (answer === null) {
         // Not a calculator page (another template): shown the way the browser would.
         calculator.form = null;
-        form.submit();
+        if (submitter) form.requestSubmit(submitter);
+        else form.submit();
         return;
       }
       restoreHeldBack(answer, reply.sent);
       const state = stateOf(answer, reply.sent.count, heldBackNote(reply.sent));
       showState(state);
       rememberState(state, true);
-      announce(form, state);
-      selectEntryLine(entryLine());
+      announce(form, state, submitter);
+      focusAfterAnswer(form, submitter);
     } catch (error) {
       if (controller.signal.aborted) return;
       showFailure(form, 'The calculator could not be reached. Check the connection and press Calculate again.');
@@ -599,8 +715,9 @@
     form.addEventListener('submit', function (event) {
       if (calculator.form !== form) return;
       event.preventDefault();
-      calculate(form);
+      calculate(form, event.submitter);
     });
+    setUpReaction(form);
     window.addEventListener('popstate', function (event) {
       if (event.state && event.state.torvane === 1) showState(event.state);
     });

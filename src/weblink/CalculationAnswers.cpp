@@ -15,6 +15,7 @@
 #include "text/Template.h"
 #include "text/TextBasics.h"
 #include "weblink/FullMemoryValues.h"
+#include "weblink/ReactionAnswer.h"
 
 namespace torvane {
 namespace {
@@ -110,6 +111,10 @@ void RestoreMemories(const std::string& fields, CalculatorState& state) {
 
 }  // namespace
 
+bool CalculationAnswers::HasAnswer(const std::string& fields) {
+  return HasField(fields, "CALC") || AsksForReaction(fields);
+}
+
 std::string CalculationAnswers::Answer(const std::string& fields) {
   std::string page = FillTemplateFile(answerTemplate_, AnswerFields(fields));
   page += kCrLf;
@@ -140,9 +145,16 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
 
   state->flags.BatchMode = true;
   state->flags.QuietMode = true;
-  const RunResult result = calculator_.Run(calc, *state);
+  RunResult result;
+  result.calculationDigits = digits.Digits();
+  // A reaction's own buttons (Balance, To memories) do not calculate the entry line again.
+  if (HasField(fields, "CALC") && !AsksForReactionOnly(fields)) {
+    result = calculator_.Run(calc, *state);
+  }
 
   UseDigits(digits, result.calculationDigits);
+  std::string reactionFields;
+  if (AsksForReaction(fields)) reactionFields = ReactionPart(fields, *state);
   std::string vmem;
   const std::string smem = MemoryLines(*state, requestDigits, vmem);
 
@@ -160,8 +172,20 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   answer += WithSeparator("nmem=" + std::to_string(state->memories.MemoryCount()));
   answer += WithSeparator("smem=" + smem);
   answer += WithSeparator("vmem=" + vmem);
+  answer += reactionFields;
   answer += kListSeparator;
   return answer;
+}
+
+// The reaction's answer fields; the results it keeps become the newest memories, the last one X,
+// as the Reaction window keeps them.
+std::string CalculationAnswers::ReactionPart(const std::string& fields, CalculatorState& state) {
+  ReactionAnswer reaction = AnswerReaction(calculator_.Formulas(), fields);
+  for (const ReactionMemory& kept : reaction.memories) {
+    state.memories.Add(kept.value, kept.formula, state.digits.Shown());
+    state.io.XValue = kept.value;
+  }
+  return std::move(reaction.fields);
 }
 
 // Newest first; only the newest memory shows the calculation's digit count, the older ones the

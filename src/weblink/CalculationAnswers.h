@@ -1,8 +1,8 @@
 #pragma once
-// The answer page of a calculation request (field CALC): the request's decoded fields in, the
-// page out. Every answer is calculated in a fresh state of its own, holding only what the
-// request brought (x, the digits, its memories), so no request sees or changes another's
-// memories, X or entry line, nor the window's.
+// The answer page of a calculation request (field CALC, or REACTION: see ReactionAnswer.h): the
+// request's decoded fields in, the page out. Every answer is calculated in a fresh state of its
+// own, holding only what the request brought (x, the digits, its memories), so no request sees or
+// changes another's memories, X or entry line, nor the window's.
 //
 //   CalculationAnswers answers(calculator, files.programDirectory + "/torvane.ht_");
 //   std::string page = answers.Answer(DecodeQueryString("GET /calc?CALC=1%2B1 HTTP/1.1"));
@@ -25,8 +25,11 @@ class CalculationAnswers {
   std::string Answer(const std::string& fields);
   // The answer's fields, each name=value after a list separator, ending with one more.
   std::string AnswerFields(const std::string& fields);
+  // Whether decoded fields ask for an answer page: a calculation or a reaction.
+  static bool HasAnswer(const std::string& fields);
 
  private:
+  std::string ReactionPart(const std::string& fields, CalculatorState& state);
   std::string MemoryLines(CalculatorState& state, int requestDigits, std::string& vmem);
 
   Calculator& calculator_;

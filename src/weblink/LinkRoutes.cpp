@@ -7,6 +7,7 @@
 #include "text/QueryString.h"
 #include "text/TextBasics.h"
 #include "text/WholeFile.h"
+#include "weblink/CalculationAnswers.h"
 #include "weblink/GatewayRequests.h"
 #include "weblink/LinkItemBoard.h"
 #include "weblink/PeerAddress.h"
@@ -117,8 +118,9 @@ HttpReply LinkRoutes::Handle(const HttpRequest& request) {
   // A request without Host (HTTP/1.0) was sent to this address itself; a browser always names it.
   const std::string_view host = request.Header("Host");
   if (!host.empty() && !p_.hosts.Names(host)) {
+    // The page's own links would name the refused host again: they lead to this server's name.
     return Refusal(421, "This server does not answer for the name " + std::string(host) + ".\n",
-                   request);
+                   request, p_.hosts.HomeAddress());
   }
   if ((request.method == "POST" || IsContribution(request)) && FromAnotherSite(request)) {
     return Refusal(403, "Requests from the pages of other sites are refused.\n", request);
@@ -189,8 +191,9 @@ HttpReply LinkRoutes::Calculate(const HttpRequest& request) {
                    request);
   }
   if (p_.answerCalculation && !contribution) {
-    // A request that asks for no calculation has no answer page, as the link writes none.
-    if (!HasDecodedField(fields, "CALC")) {
+    // A request that asks for no calculation (nor reaction) has no answer page, as the link
+    // writes none.
+    if (!CalculationAnswers::HasAnswer(fields)) {
       return Refusal(404, "This request has no answer\n", request);
     }
     return Page(p_.answerCalculation(fields));

@@ -71,30 +71,38 @@ bool WantsRefusalPage(std::string_view path, std::string_view accept) {
   return Holds(accept, "text/html");
 }
 
-HttpReply Refusal(int status, std::string_view text, bool page) {
+HttpReply Refusal(int status, std::string_view text, bool page, std::string_view home) {
   HttpReply reply{status, "text/plain; charset=utf-8", std::string(text), {}};
   reply.headers.emplace_back("Cache-Control", "no-store");
   if (!page) return reply;
   const std::string title = std::to_string(status) + " " + std::string(ReasonOf(status));
+  // A page that leads elsewhere is shown under a name whose files are refused as well.
+  const bool filesServed = home.substr(0, 1) == "/";
   reply.contentType = "text/html; charset=utf-8";
   reply.body =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"color-scheme\" content=\"light dark\">\n<title>Torvane: " +
-      title +
-      "</title>\n<link rel=\"icon\" href=\"/web/torvane.svg\" type=\"image/svg+xml\">\n"
-      "<link rel=\"stylesheet\" href=\"/web/torvane.css\">\n</head>\n<body class=\"refusal\">\n"
-      "<header class=\"banner\">\n<a class=\"brand\" href=\"/\">Torvane</a>\n"
+      title + "</title>\n" +
+      (filesServed ? "<link rel=\"icon\" href=\"/web/torvane.svg\" type=\"image/svg+xml\">\n"
+                     "<link rel=\"stylesheet\" href=\"/web/torvane.css\">\n"
+                   : "") +
+      "</head>\n<body class=\"refusal\">\n"
+      "<header class=\"banner\">\n<a class=\"brand\" href=\"" +
+      Escaped(home) +
+      "\">Torvane</a>\n"
       "<span class=\"tagline\">chemistry calculator</span>\n</header>\n<main class=\"narrow\">\n"
       "<h1>" +
       title + "</h1>\n<p>" +
       Escaped(TrimBlanks(std::string_view(text).substr(0, text.find_last_not_of('\n') + 1))) +
-      "</p>\n<p><a href=\"/\">Back to the calculator</a></p>\n</main>\n</body>\n</html>\n";
+      "</p>\n<p><a href=\"" + Escaped(home) +
+      "\">Back to the calculator</a></p>\n</main>\n</body>\n</html>\n";
   return reply;
 }
 
-HttpReply Refusal(int status, std::string_view text, const HttpRequest& request) {
-  return Refusal(status, text, WantsRefusalPage(request.path, request.Header("Accept")));
+HttpReply Refusal(int status, std::string_view text, const HttpRequest& request,
+                  std::string_view home) {
+  return Refusal(status, text, WantsRefusalPage(request.path, request.Header("Accept")), home);
 }
 
 }  // namespace torvane

@@ -175,7 +175,7 @@ bool RequestLink::HandleRequest(const std::string& raw, int n, std::string& answ
     StartContribution(raw, fields, n, answerFile, requestId);
     return false;
   }
-  if (HasField(fields, "CALC")) WriteAnswerFile(answerFile, answers_.Answer(fields));
+  if (CalculationAnswers::HasAnswer(fields)) WriteAnswerFile(answerFile, answers_.Answer(fields));
   return true;
 }
 

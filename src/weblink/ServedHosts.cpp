@@ -93,6 +93,21 @@ bool ServedHosts::IsOwnOrigin(std::string_view origin, std::string_view host) co
   return false;
 }
 
+std::string ServedHosts::HomeAddress() const {
+  // The loopback names come first, then the listening address when it names a host, then the
+  // configured names.
+  constexpr std::size_t kLoopbackNames = 3;
+  const std::string& name =
+      names_.size() > kLoopbackNames ? names_[kLoopbackNames] : names_.front();
+  std::string_view host, port;
+  std::string address = "http://" + name;
+  const int listening = port_;
+  if (SplitHost(name, host, port) && port.empty() && listening != 0) {
+    address += ":" + std::to_string(listening);
+  }
+  return address + "/";
+}
+
 std::vector<std::string> ServedHosts::ParseNames(std::string_view configured) {
   std::vector<std::string> names;
   std::string name;

@@ -29,6 +29,11 @@ class ServedHosts {
   // of ours. host: the request's Host header, which passed Names.
   bool IsOwnOrigin(std::string_view origin, std::string_view host = {}) const;
 
+  // The calculator's address under a name this server answers for, for a page shown under one it
+  // does not: the listening address, or (listening everywhere) the first configured name, else
+  // localhost; with the listening port unless the name carries one.
+  std::string HomeAddress() const;
+
   // "Link Host Names": names separated by commas or blanks.
   static std::vector<std::string> ParseNames(std::string_view configured);
 

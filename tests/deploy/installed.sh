@@ -120,8 +120,10 @@ done
 [ "$(readlink "/proc/$server_pid/exe")" = "$usr/bin/torvane-headless" ] ||
   fail "torvane became $(readlink "/proc/$server_pid/exe")"
 grep -q "(files in $folder)" "$scratch/server.log" || fail "the server uses another folder"
-curl -fsS "http://127.0.0.1:$port/calc?CALC=MW(H2O)" | grep -q "18.0" ||
-  fail "the installed server does not calculate"
+# The whole answer first: grep -q would stop reading it, and curl would fail on the closed pipe.
+answer="$(curl -fsS "http://127.0.0.1:$port/calc?CALC=MW(H2O)")" ||
+  fail "the installed server does not answer"
+grep -q "18.0" <<<"$answer" || fail "the installed server does not calculate"
 kill -TERM "$server_pid"
 wait "$server_pid" || fail "the server ended with status $? on SIGTERM"
 server_pid=""

@@ -73,7 +73,9 @@ done
 [ -n "$port" ] || fail "the unit's command did not serve: $(cat "$scratch/server.log")"
 grep -q "(files in $state/torvane)" "$scratch/server.log" || fail "not in the state folder"
 [ -f "$state/torvane/TORVANE.INI" ] || fail "the state folder was not made from the shipped one"
-curl -fsS "http://127.0.0.1:$port/calc?CALC=MW(H2O)" | grep -q "18.0" || fail "no answer"
+# The whole answer first: grep -q would stop reading it, and curl would fail on the closed pipe.
+answer="$(curl -fsS "http://127.0.0.1:$port/calc?CALC=MW(H2O)")" || fail "no answer"
+grep -q "18.0" <<<"$answer" || fail "no calculation in the answer"
 curl -fsS -o /dev/null -X POST "http://127.0.0.1:$port/link/execute" \
   --data '1 GET /calc?CALC=1%2B1 HTTP/1.1' || fail "the request link refused a command"
 for _ in $(seq 100); do

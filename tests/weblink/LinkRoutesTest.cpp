@@ -274,8 +274,11 @@ TEST_P(SiteRequestTest, IsAnsweredOrRefusedAsItShould) {
   EXPECT_THAT(reply.body, testing::HasSubstr(c.holds));
   EXPECT_EQ(reply.contentType.rfind("text/html", 0) == 0, c.page) << reply.contentType;
   if (c.page && reply.status >= 400) {
-    EXPECT_THAT(reply.body, testing::HasSubstr("<a href=\"/\">")) << "a way back";
-    EXPECT_THAT(reply.body, testing::HasSubstr("/web/torvane.css"));
+    // Under a host name this server refuses, "/" would be refused again.
+    const std::string home = reply.status == 421 ? "http://127.0.0.1:8642/" : "/";
+    EXPECT_THAT(reply.body, testing::HasSubstr("<a href=\"" + home + "\">Back")) << "a way back";
+    // The site's files are refused under that name as well: the page does not name them.
+    EXPECT_EQ(reply.body.find("/web/torvane.css") != std::string::npos, reply.status != 421);
   }
   for (const auto& [name, value] : c.carries) {
     EXPECT_EQ(HeaderValue(reply.headers, name), value) << name;
@@ -395,6 +398,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         SiteRequest{"ReadFromAnotherSite", "GET", "/calc", "CALC=1",
                     Browser({{"Origin", "http://evil.example"}}), 200, "answer of 1", true},
+        // A reaction is answered as a calculation is; a request that asks for neither is not.
+        SiteRequest{"ReactionAlone", "POST", "/calc", "REACTION=Fe+%2B+O2+%3D+Fe2O3",
+                    Browser({{"Origin", "http://127.0.0.1:8642"}}), 200, "answer of", true},
+        SiteRequest{"ReactionByAddress", "GET", "/calc", "REACTION=H2+%3D+H&AMOUNT%3AH2=1",
+                    kBrowser, 200, "answer of", true},
+        SiteRequest{"NeitherCalculationNorReaction", "GET", "/calc", "x=1&AMOUNT%3AH2=1", kBrowser,
+                    404, "no answer", true},
         // Contributions by POST only: a password never in an address.
         SiteRequest{"ContributionInTheAddress", "GET", "/calc", kContribution, kBrowser, 400,
                     "POST", true},
@@ -597,6 +607,31 @@ TEST(ServedHosts, NamesThisServerAloneOrWithItsPort) {
               ElementsAre("a.example", "b.example:8443", "c"));
   ServedHosts everywhere("0.0.0.0");
   EXPECT_FALSE(everywhere.Names("0.0.0.0")) << "an address that listens everywhere names none";
+}
+
+// Where a page refused for its host name leads back to: an address each server answers for.
+TEST(ServedHosts, TheHomeAddressIsOneThisServerAnswersFor) {
+  const struct {
+    const char* address;
+    std::vector<std::string> names;
+    int port;
+    const char* home;
+  } cases[] = {
+      {"127.0.0.1", {"calc.example.org"}, 8642, "http://127.0.0.1:8642/"},
+      {"::1", {}, 8642, "http://[::1]:8642/"},
+      {"192.0.2.5", {}, 80, "http://192.0.2.5:80/"},
+      {"0.0.0.0", {"calc.example.org", "b.example"}, 8642, "http://calc.example.org:8642/"},
+      {"::", {"calc.example.org:8443"}, 8642, "http://calc.example.org:8443/"},
+      {"0.0.0.0", {}, 8642, "http://localhost:8642/"},
+  };
+  for (const auto& c : cases) {
+    ServedHosts hosts(c.address, c.names);
+    hosts.SetPort(c.port);
+    EXPECT_EQ(hosts.HomeAddress(), c.home) << c.address;
+    const std::string home = hosts.HomeAddress();
+    const std::string authority = home.substr(7, home.size() - 8);  // without http:// and the /
+    EXPECT_TRUE(hosts.Names(authority)) << c.home;
+  }
 }
 
 }  // namespace

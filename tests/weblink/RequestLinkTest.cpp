@@ -369,6 +369,13 @@ TEST_F(RequestLinkTest, ARequestWithNeitherCalcNorModifyNamesAFileThatIsNotThere
   EXPECT_THAT(Item(6), StartsWith(AnswerFile(6) + ",9,"));
 }
 
+TEST_F(RequestLinkTest, AReactionIsAnsweredAsACalculationIs) {
+  fixture.directory.Write("torvane.ht_", "%%rerr%%nmem=%%nmem%%\r\n%%rtsv%%");
+  EXPECT_THAT(Calculate("REACTION=H2+%2B+O2+%3D+H2O&ID=4", 5),
+              StartsWith("nmem=0\r\n2 H2 + O2 = 2 H2O\nSpecies\t"));
+  EXPECT_THAT(Item(5), StartsWith(AnswerFile(5) + ",4,"));
+}
+
 TEST_F(RequestLinkTest, ContributionsArePublishedWhenTheServiceAnswers) {
   FakeContributions contributions;
   link->SetContributionService(&contributions);
