@@ -28,6 +28,7 @@
 #include "forms/EventLoop.h"
 #include "text/QueryString.h"
 #include "text/TextBasics.h"
+#include "weblink/CalculationAnswers.h"
 #include "weblink/ContributionRequest.h"
 #include "weblink/LinkEvents.h"
 #include "weblink/PasswordHash.h"
@@ -56,7 +57,8 @@ inline constexpr const char* kOwnerRecords =
 
 inline constexpr const char* kCalculationTemplate =
     "scalc=%%scalc%%\r\nerr=%%err%%\r\nx=%%x%%\r\ne=%%e%%\r\nnsig=%%nsig%%\r\nnmem=%%nmem%%\r\n"
-    "smem=%%smem%%";
+    "smem=%%smem%%\r\nsreaction=%%sreaction%%\r\nreaction=%%reaction%%\r\nrnote=%%rnote%%\r\n"
+    "rerr=%%rerr%%\r\nrlimit=%%rlimit%%\r\nrtsv=%%rtsv%%\r\nrkept=%%rkept%%";
 inline constexpr const char* kContributionTemplate = "mess=%%mess%%\r\nerr=%%err%%";
 
 inline std::string CheapHash(const std::string& password) {
@@ -169,6 +171,12 @@ inline bool OnlyProgramMarkup(std::string_view page,
   return true;
 }
 
+// The markup of a calculation's answer (with the template above): that of OnlyProgramMarkup, and
+// the terms of a balanced reaction.
+inline bool OnlyAnswerMarkup(std::string_view page) {
+  return OnlyProgramMarkup(page, {"<span class=\"term\">", "</span>"});
+}
+
 // A request link over the session, its files as described above.
 class FuzzLink : private LinkEvents {
  public:
@@ -246,7 +254,7 @@ class FuzzLink : private LinkEvents {
 
     const std::string fields = DecodeQueryString(raw);
     const bool modify = HasField(fields, "MODIFY");
-    const bool calc = !modify && HasField(fields, "CALC");
+    const bool calc = !modify && CalculationAnswers::HasAnswer(fields);
     const std::string answerFile = link_->AnswerFileOf(n);
     const std::string reply = link_->Item(n).value_or("");
     Require(reply.rfind(answerFile + ",", 0) == 0, "the reply names the answer file");
@@ -256,9 +264,9 @@ class FuzzLink : private LinkEvents {
             "the reply's ID is a number");
     const std::string page = ReadWholeFile(answerFile);
     Require(std::filesystem::exists(answerFile) == (modify || calc),
-            "an answer page exactly for CALC and MODIFY");
+            "an answer page exactly for CALC, REACTION and MODIFY");
     if (calc) {
-      Require(OnlyProgramMarkup(page, {}), "a calculation's page holds only the program's markup");
+      Require(OnlyAnswerMarkup(page), "a calculation's page holds only the program's markup");
     }
     if (modify) {
       Require(OnlyProgramMarkup(page, {"<p><pre>", "</pre>"}),

@@ -119,7 +119,7 @@ class Endpoints : private torvane::LinkEvents {
     }
     if (request.path == "/calc") {
       if (reply.status == 200) {
-        Require(torvane::fuzzing::OnlyProgramMarkup(reply.body, {}),
+        Require(torvane::fuzzing::OnlyAnswerMarkup(reply.body),
                 "an answer page holds only the program's markup");
       }
     } else {
