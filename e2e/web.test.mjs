@@ -418,6 +418,51 @@ test("an equation's residual is no error", async (t) => {
   });
 });
 
+test('Digits from input shows the figures of the measurements, and stays as it was left', async (t) => {
+  await onEachDevice(t, async (shown, device) => {
+    await shown.goto(`${base}/`);
+    const box = shown.getByRole('checkbox', { name: 'Digits from input' });
+    assert.equal(await box.isChecked(), false, 'off at the start');
+    assert.equal((await calculate('0.0050*2.0', shown)).get('sigin'), null);
+    assert.equal((await shownAnswer(shown)).result, '0.0100000', 'the digits setting decides');
+
+    // The label is the target a finger taps.
+    await shown.locator('label[for="sigin"]').click();
+    assert.equal(await box.isChecked(), true);
+    assert.equal((await calculate('0.0050*2.0', shown)).get('sigin'), '1');
+    assert.equal((await shownAnswer(shown)).result, '1.0E-2');
+    await calculate('MW(NaCl)*2.50', shown);
+    assert.equal((await shownAnswer(shown)).result, '146', 'a molar mass limits nothing');
+    assert.equal(await box.isChecked(), true, 'the answer keeps the box checked');
+    const area = await box.boundingBox();
+    assert.ok(area.width >= 16 && area.height >= 16, 'a box large enough to hit');
+    await shootDevice(shown, 'digits-from-input', device.width);
+
+    // Back shows the earlier answer with the box as it was then.
+    await shown.goBack();
+    await shown.waitForFunction(() => document.getElementById('CALC').value === '0.0050*2.0' &&
+      document.querySelector('.result').textContent.includes('1.0E-2'));
+    assert.equal(await box.isChecked(), true);
+    await shown.goBack();
+    await shown.waitForFunction(() => !document.getElementById('sigin').checked);
+    assert.equal((await shownAnswer(shown)).result, '0.0100000');
+  });
+});
+
+test('without the script Digits from input goes with the form', async () => {
+  const plain = await newPage({ ...devices[0].options, javaScriptEnabled: false });
+  try {
+    await plain.goto(`${base}/`);
+    await plain.locator('#CALC').fill('1.50*2.00/(0.0821*300.)');
+    await plain.getByRole('checkbox', { name: 'Digits from input' }).check();
+    await send(plain.getByRole('button', { name: 'Calculate' }), plain);
+    assert.equal(await plain.locator('input[name="M1"]').inputValue(), '0.122');
+    assert.equal(await plain.getByRole('checkbox', { name: 'Digits from input' }).isChecked(), true);
+  } finally {
+    await plain.context().close();
+  }
+});
+
 // The widest values a memory or X shows: all 15 digits with a sign and a three-digit exponent.
 test('every number is readable in full on a phone, and the entry line takes the width', async (t) => {
   await onEachDevice(t, async (shown, device) => {

@@ -165,6 +165,7 @@
       error: textOf(form.querySelector('.error')),
       x: shownX(fieldValue(form, 'x')),
       nsig: fieldValue(form, 'nsig'),
+      fromInput: checked(form, 'sigin'),
       residual: textOf(form.querySelector('.residual')),
       count: Number(fieldValue(form, 'NM')) || 0,
       memories: memoriesOf(form),
@@ -231,6 +232,7 @@
     const count = fieldValue(form, 'NM');
     const fixed = [['CALC', calc], ['x', shownX(fieldValue(form, 'x'))], ['nsig', fieldValue(form, 'nsig')],
       ['NM', count]];
+    if (checked(form, 'sigin')) fixed.push(['sigin', '1']);
     fixed.push.apply(fixed, reactionPairs(form, submitter));
     const memories = memoriesOf(form);
     const sent = function (pairs, withoutFormula, left) {
@@ -446,6 +448,17 @@
     if (field) field.value = value;
   }
 
+  // A check box's state; false where the page has none (an older template).
+  function checked(form, name) {
+    const box = form.elements.namedItem(name);
+    return Boolean(box && box.checked);
+  }
+
+  function setChecked(form, name, on) {
+    const box = form.elements.namedItem(name);
+    if (box) box.checked = on;
+  }
+
   // The error paragraph is an alert: every failure is read out, the same one again too.
   function showError(form, text) {
     setLiveText(form.querySelector('.error'), text);
@@ -460,6 +473,7 @@
     setField(form, 'CALC', answer.calc);
     setField(form, 'x', answer.x);
     setField(form, 'nsig', answer.nsig);
+    setChecked(form, 'sigin', answer.fromInput);
     setField(form, 'NM', String(answer.count));
     showError(form, answer.error);
     const residual = form.querySelector('.residual');
