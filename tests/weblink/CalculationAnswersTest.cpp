@@ -18,7 +18,7 @@ using testing::HasSubstr;
 class DigitsFromInputAnswers : public testing::Test {
  protected:
   DigitsFromInputAnswers() : fixture(testing_support::SmallDatabase()) {
-    fixture.directory.Write("torvane.ht_", "x=%%x%% nsig=%%nsig%%\r\n%%smem%%");
+    fixture.directory.Write("torvane.ht_", "x=%%x%% nsig=%%nsig%% box=[%%sigin%%]\r\n%%smem%%");
   }
   std::string Answer(const std::string& query) {
     CalculationAnswers answers(fixture.session->calculator, fixture.directory.File("torvane.ht_"));
@@ -35,14 +35,15 @@ TEST_F(DigitsFromInputAnswers, TheFieldSwitchesTheRulesOnForItsRequest) {
   const struct {
     const char* sigin;
     const char* shown;
-  } cases[] = {{"&sigin=1", "1.0E-2"},
-               {"&sigin=on", "1.0E-2"},  // what a check box sends
-               {"&sigin=0", "0.0100000"},
-               {"", "0.0100000"}};  // the request's six digits, as before
+    const char* box;  // the page's check box as the answer leaves it
+  } cases[] = {{"&sigin=1", "1.0E-2", "[ checked]"},
+               {"&sigin=on", "1.0E-2", "[ checked]"},  // what a check box sends
+               {"&sigin=0", "0.0100000", "[]"},
+               {"", "0.0100000", "[]"}};  // the request's six digits, as before
   for (const auto& c : cases) {
     const std::string page = Answer(std::string("CALC=0.0050*2.0") + c.sigin);
     EXPECT_THAT(page, HasSubstr(Memory(1, c.shown))) << c.sigin;
-    EXPECT_THAT(page, HasSubstr("x=0.01 nsig=6")) << c.sigin;
+    EXPECT_THAT(page, HasSubstr(std::string("x=0.01 nsig=6 box=") + c.box)) << c.sigin;
   }
 }
 
