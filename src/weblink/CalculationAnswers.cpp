@@ -170,7 +170,7 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   }
   answer += WithSeparator("nsig=" + std::to_string(digits.Digits()));
   // The page's check box stays as the visitor left it.
-  answer += WithSeparator(std::string("sigin=") + (digits.FromInput() ? " checked" : ""));
+  answer += WithSeparator(std::string("sigin=") + (digits.FromInput() ? "checked" : ""));
   answer += WithSeparator("nmem=" + std::to_string(state->memories.MemoryCount()));
   answer += WithSeparator("smem=" + smem);
   answer += WithSeparator("vmem=" + vmem);

@@ -36,8 +36,8 @@ TEST_F(DigitsFromInputAnswers, TheFieldSwitchesTheRulesOnForItsRequest) {
     const char* sigin;
     const char* shown;
     const char* box;  // the page's check box as the answer leaves it
-  } cases[] = {{"&sigin=1", "1.0E-2", "[ checked]"},
-               {"&sigin=on", "1.0E-2", "[ checked]"},  // what a check box sends
+  } cases[] = {{"&sigin=1", "1.0E-2", "[checked]"},
+               {"&sigin=on", "1.0E-2", "[checked]"},  // what a check box sends
                {"&sigin=0", "0.0100000", "[]"},
                {"", "0.0100000", "[]"}};  // the request's six digits, as before
   for (const auto& c : cases) {
