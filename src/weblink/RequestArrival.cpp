@@ -179,12 +179,14 @@ Arrival RequestArrival::JudgeChunks(std::string_view received) {
     if (chunkAt_ - headSize_ > 2 * limits_.body + kChunkOverhead) {
       return Settle(Arrival::BodyTooLarge);
     }
+    const std::size_t longest = inTrailers_ ? limits_.head : kLongestSizeLine;
     const std::size_t end = received.find('\n', chunkAt_);
+    // The same bound whether the line end has come yet or not, so that the judgement does not
+    // depend on where the bytes were cut.
     if (end == std::string_view::npos) {
-      const bool tooLong =
-          received.size() - chunkAt_ > (inTrailers_ ? limits_.head : kLongestSizeLine);
-      return tooLong ? Settle(Arrival::Malformed) : Arrival::Partial;
+      return received.size() - chunkAt_ > longest ? Settle(Arrival::Malformed) : Arrival::Partial;
     }
+    if (end - chunkAt_ > longest) return Settle(Arrival::Malformed);
     std::size_t at = chunkAt_;
     const std::string_view line = NextLine(received, at);
     if (inTrailers_) {

@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Arrival::Whole, "0123456789"},
         ArrivalCase{"ChunksBeyondTheLimit", kChunked + "6\r\nabcdef\r\n5\r\n",
                     Arrival::BodyTooLarge},
+        // A line too long is refused whether its end has come with it or not.
+        ArrivalCase{"TrailerBeyondTheHeadLimit",
+                    kChunked + "0\r\nX: " + std::string(130, 'a') + "\r\n\r\n", Arrival::Malformed},
+        ArrivalCase{"SizeLineOfEndlessExtensions",
+                    kChunked + "1;" + std::string(1100, 'e') + "\r\na\r\n0\r\n\r\n",
+                    Arrival::Malformed},
         ArrivalCase{"ChunkOfNoSize", kChunked + "x\r\n", Arrival::Malformed},
         ArrivalCase{"ChunkWithoutItsLineEnd", kChunked + "2\r\nabc\r\n", Arrival::Malformed},
         ArrivalCase{"HeadAtTheLimit",
