@@ -223,30 +223,31 @@ class FuzzLink : private LinkEvents {
     return check.matches && (check.legacy || r.newPassword != r.oldPassword);
   }
 
-  // Queues the command and answers it as Timer1 would, checking every promise of the link.
+  // Queues the command and answers it as the link's timer tick would, checking every promise of the
+  // link.
   void Execute(const std::string& raw) {
     Session& s = session();
     const FileIdentity main = IdentityOf(s.files.mainIniFile);
     const FileIdentity contributed = IdentityOf(s.files.contributedIniFile);
     const FileIdentity passwords = IdentityOf(s.files.passwordIniFile);
     const std::optional<int> number = RequestNumberOf(raw);
-    Require(link_->Form_LinkExecute(raw) == number.has_value(), "refused only beyond the items");
-    ListBox& queue = fuzzSession_.window().lstLink();
+    Require(link_->Execute(raw) == number.has_value(), "refused only beyond the items");
+    const auto& queue = link_->Queue();
     if (!number || *number <= 0) {
-      Require(queue.ListCount() == 0, "only a positive number queues");
+      Require(queue.empty(), "only a positive number queues");
       Require(IdentityOf(s.files.contributedIniFile) == contributed, "nothing written");
       return;
     }
     const int n = *number;
-    Require(queue.ListCount() == 1, "the command is queued");
-    link_->Timer1_Timer();
-    Require(queue.ListCount() == 0, "the tick answers it");
+    Require(queue.size() == 1, "the command is queued");
+    link_->AnswerOldestRequest();
+    Require(queue.empty(), "the tick answers it");
 
     const std::string fields = DecodeQueryString(raw);
     const bool modify = HasField(fields, "MODIFY");
     const bool calc = !modify && HasField(fields, "CALC");
     const std::string answerFile = link_->AnswerFileOf(n);
-    const std::string reply = fuzzSession_.window().lnkWWW().Item(n).Caption();
+    const std::string reply = link_->Item(n).value_or("");
     Require(reply.rfind(answerFile + ",", 0) == 0, "the reply names the answer file");
     const std::string id =
         reply.substr(answerFile.size() + 1, reply.rfind(',') - answerFile.size() - 1);
@@ -278,9 +279,8 @@ class FuzzLink : private LinkEvents {
       Require(kKnownEntries.count(entry) != 0, "no temporary file left in the program folder");
     }
     if (modify) RestoreFiles(contributed, passwords);
-    // What the request left (its memories, its reply) goes now: libFuzzer then sees as many
+    // What the request left (its memories) goes now: libFuzzer then sees as many
     // frees as allocations in a run and looks for leaks only when there is one.
-    fuzzSession_.window().lnkWWW().Item(n).SetCaption("");
     fuzzSession_.Reset({});
   }
 

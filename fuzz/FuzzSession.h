@@ -58,7 +58,7 @@ class FuzzSession {
                    ReadWholeFile(std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI"));
     WriteWholeFile(folder_.File("TORVANEC.INI"), kContributions);
     session_ = std::make_unique<Session>(ProgramFiles::In(folder_.Path()), window_, platform_);
-    session_->Form_Load("");
+    session_->Start("");
     Require(session_->elements.Count() > 0, "the shipped database has atomic weights");
     startDigits_ = session_->digits.Digits();
   }
@@ -69,7 +69,7 @@ class FuzzSession {
   // hold a finite number.
   void Run(const RunSettings& settings, const std::string& line) {
     Reset(settings);
-    window_.entryline().SetText(line);
+    window_.entryLine().SetText(line);
     session_->driver.RunCalculation();
     const Memories& memories = session_->memories;
     for (int k = 1; k <= memories.MemoryCount(); ++k) {
@@ -98,9 +98,9 @@ class FuzzSession {
     s.digits.SetDigits(startDigits_);
     s.digits.BuildSignificantFormat();
     s.formulas.CountAtomsMode = false;
-    window_.entryline().SetText("");
-    window_.txtX().SetCaption(main_window::kResultPlaceholder);
-    window_.txtE().SetCaption(main_window::kResultPlaceholder);
+    window_.entryLine().SetText("");
+    window_.resultLabel().SetCaption(main_window::kResultPlaceholder);
+    window_.errorLabel().SetCaption(main_window::kResultPlaceholder);
   }
 
  private:
@@ -108,7 +108,7 @@ class FuzzSession {
   // memories), so the registers the last input used are written with 0 again.
   void ClearMemories() {
     Memories& memories = session_->memories;
-    const int listed = window_.memories().ListCount();
+    const int listed = window_.memoryList().ListCount();
     const int used = listed > kMaxMemories ? kMaxMemories : memories.MemoryCount();
     memories.SetMemoryCount(0);
     for (int i = 0; i < used; ++i)

@@ -1,4 +1,4 @@
-// The request link on any command text (Form_LinkExecute, then the Timer1 tick that runs
+// The request link on any command text (Execute, then the timer tick that runs
 // HandleRequest), in a session over the shipped database with contributed values, users and
 // their records, and the real contributions finishing at once: a CALC request gets an answer page
 // whose only markup is the program's, a MODIFY request a contribution page likewise, any other

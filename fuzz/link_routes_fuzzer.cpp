@@ -134,10 +134,9 @@ class Endpoints : private torvane::LinkEvents {
   bool Execute(const std::string& command) {
     if (torvane::fuzzing::FuzzLink::SolvesAnEquation(command)) return false;
     torvane::RequestLink& link = link_.link();
-    link.Form_LinkExecute(command);
-    torvane::ListBox& queue = session_.window().lstLink();
-    while (queue.ListCount() > 0)
-      link.Timer1_Timer();
+    link.Execute(command);
+    while (!link.Queue().empty())
+      link.AnswerOldestRequest();
     return true;
   }
 

@@ -17,10 +17,10 @@ EquationOutcome SimplexSolver::Solve(const EquationContext& context, std::string
       views_ ? views_() : std::make_unique<MemorySimplexWindow>();
   SimplexWindow simplex({context.io, context.trace, context.evaluator, context.dialogs}, *view);
   view->SetEvents(&simplex);
-  simplex.Form_Load(formulaText, optionsText);
+  simplex.Open(formulaText, optionsText);
   platform_->SetBusyCursor(false);
   platform_->ShowModal(simplex);
-  simplex.Form_Unload();
+  simplex.OnClosed();
   view->SetEvents(nullptr);
   return {simplex.BatchFailed(), std::nullopt};
 }

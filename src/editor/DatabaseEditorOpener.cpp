@@ -9,9 +9,9 @@ bool DatabaseEditorOpener::Open() {
       views_ ? views_() : std::make_unique<MemoryEditorWindow>();
   DatabaseEditor editor(parts_, *view);
   view->SetEvents(&editor);
-  if (editor.Form_Load()) {
+  if (editor.Open()) {
     parts_.platform.ShowModal(editor);
-    editor.Form_Unload();
+    editor.OnClosed();
   }
   view->SetEvents(nullptr);
   return editor.Saved();

@@ -128,22 +128,6 @@ class MemoryComboBox : public MemoryControl<ComboBox> {
   std::string text_;
 };
 
-class MemoryLabelArray : public LabelArray {
- public:
-  explicit MemoryLabelArray(std::string_view caption) : caption_(caption) {
-    labels_.emplace(0, MemoryLabel(nullptr, caption_, false));
-  }
-  bool Exists(int index) const override { return labels_.count(index) != 0; }
-  bool Load(int index) override {
-    return labels_.emplace(index, MemoryLabel(nullptr, caption_, false)).second;
-  }
-  Label& Item(int index) override { return labels_.at(index); }
-
- private:
-  std::string caption_;
-  std::map<int, MemoryLabel> labels_;
-};
-
 class MemoryMenuItem : public MenuItem {
  public:
   explicit MemoryMenuItem(std::string_view caption = "", bool checked = false)

@@ -28,37 +28,37 @@ MemoryEditorWindow::MemoryEditorWindow()
       label2_(&focus_, Caption("Label2")),
       label3_(&focus_, Caption("Label3")),
       label4_(&focus_, Caption("Label4")),
-      cmbCategory_{MemoryComboBox(&focus_, Caption("cmbCategory(0)")),
-                   MemoryComboBox(&focus_, Caption("cmbCategory(1)"))},
-      txtINFO_{MemoryTextBox(&focus_, Caption("txtINFO(0)")),
-               MemoryTextBox(&focus_, Caption("txtINFO(1)")),
-               MemoryTextBox(&focus_, Caption("txtINFO(2)"))},
-      lstINFO_(&focus_, true),
-      command1_{
+      categoryBoxes_{MemoryComboBox(&focus_, Caption("cmbCategory(0)")),
+                     MemoryComboBox(&focus_, Caption("cmbCategory(1)"))},
+      fields_{MemoryTextBox(&focus_, Caption("txtINFO(0)")),
+              MemoryTextBox(&focus_, Caption("txtINFO(1)")),
+              MemoryTextBox(&focus_, Caption("txtINFO(2)"))},
+      entryList_(&focus_, true),
+      buttons_{
           MemoryButton(&focus_, Caption("Command1(0)"), VisibleAtStart("Command1(0)")),
           MemoryButton(&focus_, Caption("Command1(1)"), VisibleAtStart("Command1(1)")),
           MemoryButton(&focus_, Caption("Command1(2)"), VisibleAtStart("Command1(2)")),
           MemoryButton(&focus_, Caption("Command1(3)"), VisibleAtStart("Command1(3)")),
       } {
-  cmbCategory_[0].SetFocus();  // first in the tab order
+  categoryBoxes_[0].SetFocus();  // first in the tab order
 }
 
 Control* MemoryEditorWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
       {"Label1", &label1_},
-      {"cmbCategory(0)", &cmbCategory_[0]},
-      {"cmbCategory(1)", &cmbCategory_[1]},
+      {"cmbCategory(0)", &categoryBoxes_[0]},
+      {"cmbCategory(1)", &categoryBoxes_[1]},
       {"Label2", &label2_},
       {"Label3", &label3_},
       {"Label4", &label4_},
-      {"txtINFO(0)", &txtINFO_[0]},
-      {"txtINFO(1)", &txtINFO_[1]},
-      {"txtINFO(2)", &txtINFO_[2]},
-      {"lstINFO", &lstINFO_},
-      {"Command1(0)", &command1_[0]},
-      {"Command1(1)", &command1_[1]},
-      {"Command1(2)", &command1_[2]},
-      {"Command1(3)", &command1_[3]},
+      {"txtINFO(0)", &fields_[0]},
+      {"txtINFO(1)", &fields_[1]},
+      {"txtINFO(2)", &fields_[2]},
+      {"lstINFO", &entryList_},
+      {"Command1(0)", &buttons_[0]},
+      {"Command1(1)", &buttons_[1]},
+      {"Command1(2)", &buttons_[2]},
+      {"Command1(3)", &buttons_[3]},
   };
   for (const auto& [controlName, control] : controls) {
     if (controlName == name) return control;

@@ -11,10 +11,10 @@ namespace torvane {
 class MemoryEditorWindow : public EditorWindowView {
  public:
   MemoryEditorWindow();
-  MemoryComboBox& cmbCategory(int index) override { return cmbCategory_.at(Slot(index)); }
-  MemoryTextBox& txtINFO(int index) override { return txtINFO_.at(Slot(index)); }
-  MemoryListBox& lstINFO() override { return lstINFO_; }
-  MemoryButton& Command1(int index) override { return command1_.at(Slot(index)); }
+  MemoryComboBox& categoryBox(int index) override { return categoryBoxes_.at(Slot(index)); }
+  MemoryTextBox& field(int index) override { return fields_.at(Slot(index)); }
+  MemoryListBox& entryList() override { return entryList_; }
+  MemoryButton& button(int index) override { return buttons_.at(Slot(index)); }
   const Control* FocusedControl() const override { return focus_.focused; }
   void Close() override { closed_ = true; }
   void SetEvents(EditorWindowEvents* events) override { events_ = events; }
@@ -27,10 +27,10 @@ class MemoryEditorWindow : public EditorWindowView {
 
   FocusScope focus_;
   MemoryLabel label1_, label2_, label3_, label4_;
-  std::array<MemoryComboBox, 2> cmbCategory_;
-  std::array<MemoryTextBox, 3> txtINFO_;
-  MemoryListBox lstINFO_;
-  std::array<MemoryButton, 4> command1_;
+  std::array<MemoryComboBox, 2> categoryBoxes_;
+  std::array<MemoryTextBox, 3> fields_;
+  MemoryListBox entryList_;
+  std::array<MemoryButton, 4> buttons_;
   bool closed_ = false;
   EditorWindowEvents* events_ = nullptr;
 };

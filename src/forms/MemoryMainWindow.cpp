@@ -36,33 +36,32 @@ MemoryMenuItem MakeOption(std::string_view name) {
 
 MemoryMainWindow::MemoryMainWindow()
     : caption_(main_window::kDesignCaption),
-      label1_(MakeLabel(&focus_, "Label1")),
-      entryline_(&focus_, Spec("entryline").caption, Spec("entryline").visibleAtStart),
-      calculate_(&focus_, Spec("Calculate").caption, Spec("Calculate").visibleAtStart),
-      lstKey_(&focus_, true, Spec("lstKey").visibleAtStart),
-      label2_(MakeLabel(&focus_, "Label2")),
-      memories_(&focus_, false, Spec("memories").visibleAtStart),
-      lblX_(MakeLabel(&focus_, "LblX")),
-      txtX_(MakeLabel(&focus_, "txtX")),
-      lblE_(MakeLabel(&focus_, "lblE")),
-      txtE_(MakeLabel(&focus_, "txtE")),
-      lblClip_(MakeLabel(&focus_, "lblClip")),
-      lstLink_(&focus_, false, Spec("lstLink").visibleAtStart),
-      lnkWWW_(Spec("lnkWWW").caption),
-      optQuick_(MakeOption("optQuick")),
-      optCodes_(MakeOption("optCodes")),
-      optRadicals_(MakeOption("optRadicals")),
-      optInputDigits_(MakeOption("optInputDigits")) {
+      promptLabel_(MakeLabel(&focus_, "Label1")),
+      entryLine_(&focus_, Spec("entryline").caption, Spec("entryline").visibleAtStart),
+      calculateButton_(&focus_, Spec("Calculate").caption, Spec("Calculate").visibleAtStart),
+      sideList_(&focus_, true, Spec("lstKey").visibleAtStart),
+      memoriesHint_(MakeLabel(&focus_, "Label2")),
+      memoryList_(&focus_, false, Spec("memories").visibleAtStart),
+      resultCaption_(MakeLabel(&focus_, "LblX")),
+      resultLabel_(MakeLabel(&focus_, "txtX")),
+      errorCaption_(MakeLabel(&focus_, "lblE")),
+      errorLabel_(MakeLabel(&focus_, "txtE")),
+      clipboardLabel_(MakeLabel(&focus_, "lblClip")),
+      linkQueue_(&focus_, false, Spec("lstLink").visibleAtStart),
+      quickSimplexOption_(MakeOption("optQuick")),
+      abbreviationsOption_(MakeOption("optCodes")),
+      expandRadicalsOption_(MakeOption("optRadicals")),
+      digitsFromInputOption_(MakeOption("optInputDigits")) {
   // The entry line is first in the tab order, so it has the focus when the window opens.
-  entryline_.SetFocus();
+  entryLine_.SetFocus();
 }
 
 Control* MemoryMainWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
-      {"Label1", &label1_}, {"entryline", &entryline_}, {"Calculate", &calculate_},
-      {"lstKey", &lstKey_}, {"Label2", &label2_},       {"memories", &memories_},
-      {"LblX", &lblX_},     {"txtX", &txtX_},           {"lblE", &lblE_},
-      {"txtE", &txtE_},     {"lblClip", &lblClip_},     {"lstLink", &lstLink_},
+      {"Label1", &promptLabel_}, {"entryline", &entryLine_},    {"Calculate", &calculateButton_},
+      {"lstKey", &sideList_},    {"Label2", &memoriesHint_},    {"memories", &memoryList_},
+      {"LblX", &resultCaption_}, {"txtX", &resultLabel_},       {"lblE", &errorCaption_},
+      {"txtE", &errorLabel_},    {"lblClip", &clipboardLabel_}, {"lstLink", &linkQueue_},
   };
   for (const auto& [controlName, control] : controls) {
     if (controlName == name) return control;

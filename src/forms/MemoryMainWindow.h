@@ -13,47 +13,45 @@ class MemoryMainWindow : public MainWindowView {
   std::string Caption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }
 
-  MemoryLabel& Label1() override { return label1_; }
-  MemoryTextBox& entryline() override { return entryline_; }
-  MemoryButton& Calculate() override { return calculate_; }
-  MemoryListBox& lstKey() override { return lstKey_; }
-  MemoryLabel& Label2() override { return label2_; }
-  MemoryListBox& memories() override { return memories_; }
-  MemoryLabel& LblX() override { return lblX_; }
-  MemoryLabel& txtX() override { return txtX_; }
-  MemoryLabel& lblE() override { return lblE_; }
-  MemoryLabel& txtE() override { return txtE_; }
-  MemoryLabel& lblClip() override { return lblClip_; }
-  MemoryListBox& lstLink() override { return lstLink_; }
-  MemoryLabelArray& lnkWWW() override { return lnkWWW_; }
+  MemoryLabel& promptLabel() override { return promptLabel_; }
+  MemoryTextBox& entryLine() override { return entryLine_; }
+  MemoryButton& calculateButton() override { return calculateButton_; }
+  MemoryListBox& sideList() override { return sideList_; }
+  MemoryLabel& memoriesHint() override { return memoriesHint_; }
+  MemoryListBox& memoryList() override { return memoryList_; }
+  MemoryLabel& resultCaption() override { return resultCaption_; }
+  MemoryLabel& resultLabel() override { return resultLabel_; }
+  MemoryLabel& errorCaption() override { return errorCaption_; }
+  MemoryLabel& errorLabel() override { return errorLabel_; }
+  MemoryLabel& clipboardLabel() override { return clipboardLabel_; }
 
-  MemoryMenuItemArray& mnuExp() override { return mnuExp_; }
-  MemoryMenuItemArray& mnuConst() override { return mnuConst_; }
-  MemoryMenuItemArray& mnuMore() override { return mnuMore_; }
-  MemoryMenuItem& optQuick() override { return optQuick_; }
-  MemoryMenuItem& optCodes() override { return optCodes_; }
-  MemoryMenuItem& optRadicals() override { return optRadicals_; }
-  MemoryMenuItem& optInputDigits() override { return optInputDigits_; }
+  MemoryMenuItemArray& examplesMenu() override { return examplesMenu_; }
+  MemoryMenuItemArray& constantsMenu() override { return constantsMenu_; }
+  MemoryMenuItemArray& contributedMenu() override { return contributedMenu_; }
+  MemoryMenuItem& quickSimplexOption() override { return quickSimplexOption_; }
+  MemoryMenuItem& abbreviationsOption() override { return abbreviationsOption_; }
+  MemoryMenuItem& expandRadicalsOption() override { return expandRadicalsOption_; }
+  MemoryMenuItem& digitsFromInputOption() override { return digitsFromInputOption_; }
 
   Control* ControlNamed(std::string_view name) override;
 
-  const MemoryListBox& memories() const { return memories_; }
+  const MemoryListBox& memoryList() const { return memoryList_; }
   const Control* FocusedControl() const { return focus_.focused; }
 
  private:
   FocusScope focus_;
   std::string caption_;
-  MemoryLabel label1_;
-  MemoryTextBox entryline_;
-  MemoryButton calculate_;
-  MemoryListBox lstKey_;
-  MemoryLabel label2_;
-  MemoryListBox memories_;
-  MemoryLabel lblX_, txtX_, lblE_, txtE_, lblClip_;
-  MemoryListBox lstLink_;
-  MemoryLabelArray lnkWWW_;
-  MemoryMenuItemArray mnuExp_, mnuConst_, mnuMore_;
-  MemoryMenuItem optQuick_, optCodes_, optRadicals_, optInputDigits_;
+  MemoryLabel promptLabel_;
+  MemoryTextBox entryLine_;
+  MemoryButton calculateButton_;
+  MemoryListBox sideList_;
+  MemoryLabel memoriesHint_;
+  MemoryListBox memoryList_;
+  MemoryLabel resultCaption_, resultLabel_, errorCaption_, errorLabel_, clipboardLabel_;
+  MemoryListBox linkQueue_;  // the design's, never shown: the request link keeps its own
+  MemoryMenuItemArray examplesMenu_, constantsMenu_, contributedMenu_;
+  MemoryMenuItem quickSimplexOption_, abbreviationsOption_, expandRadicalsOption_,
+      digitsFromInputOption_;
 };
 
 }  // namespace torvane

@@ -17,29 +17,29 @@ std::string_view Caption(std::string_view name) {
 }  // namespace
 
 MemorySimplexWindow::MemorySimplexWindow()
-    : labelFormula_(&focus_, Caption("label_formula")),
-      entryX0_(&focus_, Caption("entry_x0")),
-      entryXinit_(&focus_, Caption("entry_xinit")),
-      labelX_(&focus_, Caption("label_x")),
-      labelError_(&focus_, Caption("label_error")),
-      labelStep_(&focus_, Caption("label_step")),
-      cmdOk_(&focus_, Caption("cmd_ok")),
-      cmdCancel_(&focus_, Caption("cmd_cancel")),
-      cmdSave_(&focus_, Caption("cmd_save")) {
-  entryX0_.SetFocus();  // first in the tab order
+    : equationLabel_(&focus_, Caption("label_formula")),
+      startBox_(&focus_, Caption("entry_x0")),
+      stepBox_(&focus_, Caption("entry_xinit")),
+      xLabel_(&focus_, Caption("label_x")),
+      errorLabel_(&focus_, Caption("label_error")),
+      stepLabel_(&focus_, Caption("label_step")),
+      goButton_(&focus_, Caption("cmd_ok")),
+      cancelButton_(&focus_, Caption("cmd_cancel")),
+      saveButton_(&focus_, Caption("cmd_save")) {
+  startBox_.SetFocus();  // first in the tab order
 }
 
 Control* MemorySimplexWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
-      {"label_formula", &labelFormula_},
-      {"entry_x0", &entryX0_},
-      {"entry_xinit", &entryXinit_},
-      {"label_x", &labelX_},
-      {"label_error", &labelError_},
-      {"label_step", &labelStep_},
-      {"cmd_ok", &cmdOk_},
-      {"cmd_cancel", &cmdCancel_},
-      {"cmd_save", &cmdSave_},
+      {"label_formula", &equationLabel_},
+      {"entry_x0", &startBox_},
+      {"entry_xinit", &stepBox_},
+      {"label_x", &xLabel_},
+      {"label_error", &errorLabel_},
+      {"label_step", &stepLabel_},
+      {"cmd_ok", &goButton_},
+      {"cmd_cancel", &cancelButton_},
+      {"cmd_save", &saveButton_},
   };
   for (const auto& [controlName, control] : controls) {
     if (controlName == name) return control;

@@ -8,15 +8,15 @@ namespace torvane {
 class MemorySimplexWindow : public SimplexWindowView {
  public:
   MemorySimplexWindow();
-  MemoryLabel& label_formula() override { return labelFormula_; }
-  MemoryTextBox& entry_x0() override { return entryX0_; }
-  MemoryTextBox& entry_xinit() override { return entryXinit_; }
-  MemoryLabel& label_x() override { return labelX_; }
-  MemoryLabel& label_error() override { return labelError_; }
-  MemoryLabel& label_step() override { return labelStep_; }
-  MemoryButton& cmd_ok() override { return cmdOk_; }
-  MemoryButton& cmd_cancel() override { return cmdCancel_; }
-  MemoryButton& cmd_save() override { return cmdSave_; }
+  MemoryLabel& equationLabel() override { return equationLabel_; }
+  MemoryTextBox& startBox() override { return startBox_; }
+  MemoryTextBox& stepBox() override { return stepBox_; }
+  MemoryLabel& xLabel() override { return xLabel_; }
+  MemoryLabel& errorLabel() override { return errorLabel_; }
+  MemoryLabel& stepLabel() override { return stepLabel_; }
+  MemoryButton& goButton() override { return goButton_; }
+  MemoryButton& cancelButton() override { return cancelButton_; }
+  MemoryButton& saveButton() override { return saveButton_; }
   const Control* FocusedControl() const override { return focus_.focused; }
   void Close() override { closed_ = true; }
   void SetEvents(SimplexWindowEvents* events) override { events_ = events; }
@@ -26,10 +26,10 @@ class MemorySimplexWindow : public SimplexWindowView {
 
  private:
   FocusScope focus_;
-  MemoryLabel labelFormula_;
-  MemoryTextBox entryX0_, entryXinit_;
-  MemoryLabel labelX_, labelError_, labelStep_;
-  MemoryButton cmdOk_, cmdCancel_, cmdSave_;
+  MemoryLabel equationLabel_;
+  MemoryTextBox startBox_, stepBox_;
+  MemoryLabel xLabel_, errorLabel_, stepLabel_;
+  MemoryButton goButton_, cancelButton_, saveButton_;
   bool closed_ = false;
   SimplexWindowEvents* events_ = nullptr;
 };

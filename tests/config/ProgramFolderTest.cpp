@@ -196,7 +196,7 @@ TEST_F(ProgramFolderTest, TheStartSaysTheFolderProblemOnce) {
   MemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(files, window, platform);
-  EXPECT_FALSE(session.Form_Load(""));
+  EXPECT_FALSE(session.Start(""));
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{files.folderProblem});
   EXPECT_FALSE(session.calculator.Run("H2", session.state).failure);
   EXPECT_EQ(session.state.memories.Value(1), 2.016);

@@ -268,7 +268,7 @@ class Trials {
   // A start removes the temporaries and changes no file.
   void CheckStart(Program& starter, Summary& summary) {
     const Snapshot before = folder_.Take(rehearsal_.states[0]);
-    starter.session.Form_Load("");
+    starter.session.Start("");
     if (folder_.Take(before) != before) summary.faults.push_back("the start changed a file");
     for (const std::string& entry : folder_.Entries()) {
       if (before.count(entry) == 0 && !IsByproduct(entry)) {

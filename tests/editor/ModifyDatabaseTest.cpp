@@ -45,32 +45,32 @@ void PrintTo(const ModifyCase& c, std::ostream* os) {
 }
 
 void ChangeGasConstant(DatabaseEditor& editor, MemoryEditorWindow& view) {
-  view.lstINFO().SetListIndex(3);  // R
-  editor.lstINFO_Click();
-  view.txtINFO(1).SetText("8.3145");
-  editor.txtINFO_LostFocus(1);
+  view.entryList().SetListIndex(3);  // R
+  editor.OnEntryChosen();
+  view.field(1).SetText("8.3145");
+  editor.OnFieldLeft(1);
 }
 
 const ModifyCase kCases[] = {
-    {"NoWrite", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow&) { editor.mnuCancel_Click(); }, false, 0},
+    {"NoWrite", true, false, [](DatabaseEditor& editor, MemoryEditorWindow&) { editor.OnCancel(); },
+     false, 0},
     {"WriteWithoutTemplate", false, false,
      [](DatabaseEditor& editor, MemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuSave_Click();
+       editor.OnSave();
      },
      true, 0},
     {"WriteWithTemplate", true, false,
      [](DatabaseEditor& editor, MemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuSave_Click();
+       editor.OnSave();
      },
      true, 1},
     // Every write marks the database changed, even one into a copy that is then dropped.
     {"WriteThenCancel", true, false,
      [](DatabaseEditor& editor, MemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuCancel_Click();
+       editor.OnCancel();
      },
      true, 1},
     {"NotOpened", true, true, nullptr, false, 0},
@@ -108,8 +108,8 @@ TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
     ++pagesWritten;
     menuItemsWhenWritten = controller.ConstantsMenuCount();
   });
-  controller.mnuConst_Click(1);
-  ASSERT_TRUE(window.lstKey().Visible());
+  controller.OnConstantsMenu(1);
+  ASSERT_TRUE(window.sideList().Visible());
   // Another program adds a subcategory: only a rebuild of the lists shows it.
   directory.Write("TORVANE.INI", WithThirdSubcategory());
   platform.onShowModal = [&](ModalWindow& shown) {
@@ -119,10 +119,10 @@ TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
     c.edit(editor, *shownView);
   };
   session->ini.SetDatabaseChanged(true);
-  controller.mnuModify_Click();
+  controller.OnModifyDatabase();
 
   EXPECT_EQ(platform.modalShows, c.workingCopyBlocked ? 0 : 1);
-  EXPECT_FALSE(window.lstKey().Visible()) << "hidden until the next list is chosen";
+  EXPECT_FALSE(window.sideList().Visible()) << "hidden until the next list is chosen";
   EXPECT_EQ(controller.ConstantsMenuCount(), c.rebuilt ? 3 : 2);
   EXPECT_EQ(pagesWritten, c.pagesWritten);
   if (pagesWritten > 0) {
@@ -148,13 +148,13 @@ TEST(ModifyDatabase, WithoutAPagesWriterTheListsAreStillRebuilt) {
   directory.Write("TORVANE.INI", WithThirdSubcategory());
   platform.onShowModal = [](ModalWindow& shown) {
     auto& editor = dynamic_cast<DatabaseEditor&>(shown);
-    editor.Command1_Click(DatabaseEditor::kNewEntry);
+    editor.OnButton(DatabaseEditor::kNewEntry);
     // The in-memory view the session makes by default: the entry goes in through its fields.
     editor.SplitToFields("h\t6.626E-34\tPlanck");
-    editor.txtINFO_LostFocus(2);
-    editor.mnuSave_Click();
+    editor.OnFieldLeft(2);
+    editor.OnSave();
   };
-  session.controller.mnuModify_Click();
+  session.controller.OnModifyDatabase();
   EXPECT_EQ(platform.modalShows, 1);
   EXPECT_THAT(directory.Read("TORVANE.INI"), testing::HasSubstr("\nh=6.626E-34|Planck\n"));
   EXPECT_EQ(session.controller.ConstantsMenuCount(), 3);

@@ -45,17 +45,17 @@ TEST(MainWindow, DesignStateAtStart) {
           {"lstLink", "", false},
       },
       [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
+  EXPECT_TRUE(window.entryLine().HasFocus()) << "first in the tab order";
   EXPECT_EQ(window.Caption(), " Nerrith");
   const struct {
     MenuItem& item;
     const char* caption;
     bool checked;
   } options[] = {
-      {window.optQuick(), "&Quick Simplex", true},
-      {window.optCodes(), "&Constants as Abbreviations", true},
-      {window.optRadicals(), "&Expand Radical such as 'Ac'", false},
-      {window.optInputDigits(), "&Digits from Input", false},
+      {window.quickSimplexOption(), "&Quick Simplex", true},
+      {window.abbreviationsOption(), "&Constants as Abbreviations", true},
+      {window.expandRadicalsOption(), "&Expand Radical such as 'Ac'", false},
+      {window.digitsFromInputOption(), "&Digits from Input", false},
   };
   for (const auto& option : options) {
     EXPECT_EQ(option.item.Caption(), option.caption);
@@ -69,7 +69,7 @@ TEST(MainWindow, AfterTheFirstResultTheResultLabelsShow) {
   for (const char* name : {"LblX", "txtX", "lblE", "txtE", "lblClip"}) {
     EXPECT_TRUE(fixture.window.ControlNamed(name)->Visible()) << name;
   }
-  EXPECT_EQ(fixture.window.lblClip().Caption(), "Clipboard now: 2");
+  EXPECT_EQ(fixture.window.clipboardLabel().Caption(), "Clipboard now: 2");
 }
 
 TEST(SimplexWindowDesign, DesignStateAtStart) {
@@ -87,7 +87,7 @@ TEST(SimplexWindowDesign, DesignStateAtStart) {
           {"cmd_save", "Save", true},
       },
       [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_TRUE(window.entry_x0().HasFocus()) << "first in the tab order";
+  EXPECT_TRUE(window.startBox().HasFocus()) << "first in the tab order";
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class SessionFixture {
 
   // Runs an entry line as Enter in the entry line would.
   const RunResult& Run(const std::string& line) {
-    window.entryline().SetText(line);
-    session->controller.Calculate_Click();
+    window.entryLine().SetText(line);
+    session->controller.OnCalculate();
     return session->controller.LastResult();
   }
   // The person's calculation state.
@@ -42,7 +42,7 @@ class SessionFixture {
 
   // The memory lines, oldest first.
   std::vector<std::string> MemoryLines() const {
-    const auto& lines = window.memories().Items();
+    const auto& lines = window.memoryList().Items();
     return std::vector<std::string>(lines.rbegin(), lines.rend());
   }
 

@@ -302,7 +302,7 @@ TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   ContributionForm form;
   form.modify = "He=4.0026";
   EXPECT_EQ(Send(form).err, kSuccess);
-  auto& menu = fixture.window.mnuMore();
+  auto& menu = fixture.window.contributedMenu();
   ASSERT_EQ(fixture.session->controller.ContributedMenuCount(), 3);
   EXPECT_EQ(menu.Item(3).Caption(), "Gases");
   EXPECT_THAT(fixture.directory.Read("torvanem.htm"), HasSubstr("sdo('4.0026|He')\">He"));
@@ -311,7 +311,7 @@ TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   EXPECT_EQ(fixture.session->ini.CurrentIniFile(), fixture.session->files.mainIniFile);
   EXPECT_EQ(fixture.session->lists.ListCategory(), "Contributed");
   EXPECT_EQ(fixture.session->lists.ListSubcategory(), "Gases");
-  EXPECT_FALSE(fixture.window.lstKey().Visible());
+  EXPECT_FALSE(fixture.window.sideList().Visible());
 }
 
 TEST_P(ContributionsTest, NoRebuildWithoutAChange) {
