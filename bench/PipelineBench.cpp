@@ -10,7 +10,7 @@
 #include "calculation/SignificantDigits.h"
 #include "calculation/StatementPreparer.h"
 #include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/ShippedDatabase.h"
 #include "support/TempDirectory.h"
@@ -31,7 +31,7 @@ struct BenchSession {
     session->controller.FillLists();
   }
   torvane::testing_support::TempDirectory directory;
-  torvane::MemoryMainWindow window;
+  torvane::InMemoryMainWindow window;
   torvane::testing_support::FakePlatform platform;
   std::unique_ptr<torvane::Session> session;
 };
@@ -43,7 +43,7 @@ void BM_OneShotStart(benchmark::State& state) {
   directory.Write("TORVANE.INI", ShippedDatabase());
   std::FILE* discard = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    torvane::MemoryMainWindow window;
+    torvane::InMemoryMainWindow window;
     torvane::ConsolePlatform platform(discard);
     torvane::Session session(torvane::ProgramFiles::In(directory.Path()), window, platform);
     if (!session.Start("MW(CuSO4.5H2O)") || window.memoryList().Items().size() != 1) {

@@ -14,8 +14,8 @@
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
 #include "engine/MemoryRegisters.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/MainWindowLayout.h"
-#include "forms/MemoryMainWindow.h"
 
 namespace torvane::fuzzing {
 
@@ -77,7 +77,7 @@ class FuzzSession {
     }
   }
 
-  MemoryMainWindow& window() { return window_; }
+  InMemoryMainWindow& window() { return window_; }
 
   void Reset(const RunSettings& settings) {
     Session& s = *session_;
@@ -118,7 +118,7 @@ class FuzzSession {
   }
 
   ScratchFolder folder_;
-  MemoryMainWindow window_;
+  InMemoryMainWindow window_;
   SilentPlatform platform_;
   DiscardingSink sink_;
   std::unique_ptr<Session> session_;

@@ -31,14 +31,14 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/KeyCodes.h"
-#include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
 namespace {
 
-using torvane::MemoryListBox;
-using torvane::MemoryMenuItemArray;
+using torvane::InMemoryListBox;
+using torvane::InMemoryMenuItemArray;
 using torvane::testing_support::FakePlatform;
 
 std::string Escaped(std::string_view text) {
@@ -261,7 +261,7 @@ class Replay {
   }
 
   // The memories' lines are reported as they are inserted; the side list's, whole.
-  static void AddListFields(Fields& fields, const std::string& name, const MemoryListBox& list,
+  static void AddListFields(Fields& fields, const std::string& name, const InMemoryListBox& list,
                             bool withLines) {
     fields.emplace_back(name, "count " + std::to_string(list.ListCount()) + " top " +
                                   std::to_string(list.TopIndex()) + " index " +
@@ -272,7 +272,7 @@ class Replay {
     }
   }
 
-  static void AddMenuFields(Fields& fields, const std::string& name, MemoryMenuItemArray& menu) {
+  static void AddMenuFields(Fields& fields, const std::string& name, InMemoryMenuItemArray& menu) {
     for (const int index : menu.Indexes()) {
       torvane::MenuItem& item = menu.Item(index);
       fields.emplace_back(name + "(" + std::to_string(index) + ")",
@@ -306,7 +306,7 @@ class Replay {
     notes_.clear();
   }
 
-  torvane::MemoryMainWindow window_;
+  torvane::InMemoryMainWindow window_;
   FakePlatform platform_;
   torvane::Session session_;
   std::deque<std::string> shownLines_;

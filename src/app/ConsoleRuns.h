@@ -11,7 +11,7 @@
 #include "app/CommandLineMode.h"
 #include "app/Session.h"
 #include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/TraceFileSink.h"
 
 namespace torvane {
@@ -25,7 +25,7 @@ struct ConsoleProgram {
   // Session::Start: true when the command line was a calculation, now done.
   bool Load(const std::string& argumentText);
 
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   ConsolePlatform platform;
   Session session;
   std::unique_ptr<TraceFileSink> trace;

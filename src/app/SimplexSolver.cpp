@@ -2,7 +2,7 @@
 
 #include "app/SimplexWindow.h"
 #include "config/Options.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "forms/PlatformServices.h"
 #include "simplex/UnattendedSolve.h"
 
@@ -14,7 +14,7 @@ EquationOutcome SimplexSolver::Solve(const EquationContext& context, std::string
     return SolveUnattended(context, SearchStartOf(optionsText));
   }
   std::unique_ptr<SimplexWindowView> view =
-      views_ ? views_() : std::make_unique<MemorySimplexWindow>();
+      views_ ? views_() : std::make_unique<InMemorySimplexWindow>();
   SimplexWindow simplex({context.io, context.trace, context.evaluator, context.dialogs}, *view);
   view->SetEvents(&simplex);
   simplex.Open(formulaText, optionsText);

@@ -1,12 +1,12 @@
 #include "editor/DatabaseEditorOpener.h"
 
-#include "forms/MemoryEditorWindow.h"
+#include "forms/InMemoryEditorWindow.h"
 
 namespace torvane {
 
 bool DatabaseEditorOpener::Open() {
   std::unique_ptr<EditorWindowView> view =
-      views_ ? views_() : std::make_unique<MemoryEditorWindow>();
+      views_ ? views_() : std::make_unique<InMemoryEditorWindow>();
   DatabaseEditor editor(parts_, *view);
   view->SetEvents(&editor);
   if (editor.Open()) {

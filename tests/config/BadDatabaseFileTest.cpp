@@ -122,7 +122,7 @@ TEST_P(BadDatabaseFile, StartsSaysWhatIsWrongAndNeverDamagesIt) {
   c.make(path);
   const auto before = FolderContents(directory.Path());
 
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
   EXPECT_FALSE(session.Start(""));

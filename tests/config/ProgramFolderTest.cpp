@@ -17,7 +17,7 @@
 
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
 
@@ -193,7 +193,7 @@ TEST_F(ProgramFolderTest, WithoutAShippedDatabaseNothingIsMade) {
 TEST_F(ProgramFolderTest, TheStartSaysTheFolderProblemOnce) {
   ProgramFiles files = ProgramFiles::In(Path("usr/share/torvane"));
   files.folderProblem = "Cannot make the folder X (Permission denied): calculating from Y";
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(files, window, platform);
   EXPECT_FALSE(session.Start(""));

@@ -73,7 +73,7 @@ TEST(LoadConfiguration, AbsoluteQuickUrlStays) {
 
 TEST(LoadConfiguration, MissingFilesGiveAnEmptyStart) {
   testing_support::TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
   EXPECT_FALSE(session.Start(""));

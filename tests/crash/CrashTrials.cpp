@@ -32,7 +32,7 @@
 
 #include "config/FolderLock.h"
 #include "crash/CrashWriters.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
 namespace torvane::crash_trials {
@@ -112,7 +112,7 @@ class Folder {
 struct Program {
   explicit Program(const fs::path& folder)
       : session(ProgramFiles::In(folder.string()), window, platform) {}
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session;
 };

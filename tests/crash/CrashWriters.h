@@ -12,7 +12,7 @@
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "editor/DatabaseEditor.h"
-#include "forms/MemoryEditorWindow.h"
+#include "forms/InMemoryEditorWindow.h"
 #include "support/CheapPasswordEntry.h"
 #include "support/DatabaseFixture.h"
 #include "support/ShippedDatabase.h"
@@ -184,7 +184,7 @@ class EditorSaves {
   }
 
   Session& session_;
-  MemoryEditorWindow view_;
+  InMemoryEditorWindow view_;
   DatabaseEditor editor_;
   bool opened_ = false;
 };

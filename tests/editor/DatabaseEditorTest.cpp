@@ -11,8 +11,8 @@
 
 #include "editor/EditorTexts.h"
 #include "forms/EditorWindowLayout.h"
+#include "forms/InMemoryEditorWindow.h"
 #include "forms/KeyCodes.h"
-#include "forms/MemoryEditorWindow.h"
 #include "support/EditorDatabase.h"
 #include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
@@ -94,13 +94,13 @@ class DatabaseEditorTest : public testing::Test, public SessionFixture {
   std::string WorkingCopy() const { return directory.Read(kWorkingCopy); }
   std::string MainFile() const { return directory.Read(kMainFile); }
 
-  MemoryEditorWindow view;
+  InMemoryEditorWindow view;
   DatabaseEditor editor;
   const std::string original = EditorTestDatabase();
 };
 
 TEST(EditorWindowDesign, DesignStateAtStart) {
-  MemoryEditorWindow window;
+  InMemoryEditorWindow window;
   const int found = testing_support::ExpectViewMatchesLayout(
       editor_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
   EXPECT_EQ(found, 14) << "every control";
@@ -418,7 +418,7 @@ TEST(DatabaseEditorOpening, WithoutACopyOfTheMainFileTheEditorDoesNotOpen) {
     SessionFixture fixture(EditorTestDatabase());
     c.spoil(fixture.directory);
     const std::string staleCopy = WorkingCopyState(fixture.directory);
-    MemoryEditorWindow view;
+    InMemoryEditorWindow view;
     DatabaseEditor editor(PartsOf(fixture), view);
     EXPECT_FALSE(editor.Open()) << c.name;
     const std::string mainFile = fixture.directory.File(kMainFile);

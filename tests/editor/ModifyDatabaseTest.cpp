@@ -12,8 +12,8 @@
 
 #include "app/Session.h"
 #include "editor/DatabaseEditor.h"
-#include "forms/MemoryEditorWindow.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryEditorWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/EditorDatabase.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
@@ -35,7 +35,7 @@ struct ModifyCase {
   bool answerTemplate;      // torvane.ht_ is installed
   bool workingCopyBlocked;  // the main file cannot be copied
   // What the user does in the open window.
-  std::function<void(DatabaseEditor&, MemoryEditorWindow&)> edit;
+  std::function<void(DatabaseEditor&, InMemoryEditorWindow&)> edit;
   bool rebuilt;
   int pagesWritten;
 };
@@ -44,7 +44,7 @@ void PrintTo(const ModifyCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-void ChangeGasConstant(DatabaseEditor& editor, MemoryEditorWindow& view) {
+void ChangeGasConstant(DatabaseEditor& editor, InMemoryEditorWindow& view) {
   view.entryList().SetListIndex(3);  // R
   editor.OnEntryChosen();
   view.field(1).SetText("8.3145");
@@ -52,23 +52,23 @@ void ChangeGasConstant(DatabaseEditor& editor, MemoryEditorWindow& view) {
 }
 
 const ModifyCase kCases[] = {
-    {"NoWrite", true, false, [](DatabaseEditor& editor, MemoryEditorWindow&) { editor.OnCancel(); },
-     false, 0},
+    {"NoWrite", true, false,
+     [](DatabaseEditor& editor, InMemoryEditorWindow&) { editor.OnCancel(); }, false, 0},
     {"WriteWithoutTemplate", false, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
        editor.OnSave();
      },
      true, 0},
     {"WriteWithTemplate", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
        editor.OnSave();
      },
      true, 1},
     // Every write marks the database changed, even one into a copy that is then dropped.
     {"WriteThenCancel", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
        editor.OnCancel();
      },
@@ -82,7 +82,7 @@ class ModifyDatabaseTest : public testing::TestWithParam<ModifyCase> {
     directory.Write("TORVANE.INI", EditorTestDatabase());
     session = std::make_unique<Session>(ProgramFiles::In(directory.Path()), window, platform,
                                         SimplexSolver::ViewFactory{}, [this] {
-                                          auto view = std::make_unique<MemoryEditorWindow>();
+                                          auto view = std::make_unique<InMemoryEditorWindow>();
                                           shownView = view.get();
                                           return view;
                                         });
@@ -91,10 +91,10 @@ class ModifyDatabaseTest : public testing::TestWithParam<ModifyCase> {
   }
 
   testing_support::TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   std::unique_ptr<Session> session;
-  MemoryEditorWindow* shownView = nullptr;
+  InMemoryEditorWindow* shownView = nullptr;
 };
 
 TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
@@ -140,7 +140,7 @@ TEST(ModifyDatabase, WithoutAPagesWriterTheListsAreStillRebuilt) {
   testing_support::TempDirectory directory;
   directory.Write("TORVANE.INI", EditorTestDatabase());
   directory.Write("torvane.ht_", "<html></html>");
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
   session.LoadConfiguration();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/NumberText.h"
-#include "forms/MemoryControls.h"
+#include "forms/InMemoryControls.h"
 
 namespace torvane {
 namespace {
@@ -42,7 +42,7 @@ TEST(RemoveSpaces, RemovesEveryBlankButNoOtherWhiteSpace) {
 }
 
 TEST(SetTabStops, ReachesTheListBox) {
-  MemoryListBox list(nullptr);
+  InMemoryListBox list(nullptr);
   SetTabStops(list, 70, 75, 80, 85, 90);
   EXPECT_EQ(list.CurrentTabStops(), (TabStops{70, 75, 80, 85, 90}));
 }

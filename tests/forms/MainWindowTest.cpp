@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "forms/MemoryMainWindow.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemoryMainWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
 
@@ -27,7 +27,7 @@ void ExpectShownAtStart(std::initializer_list<ShownAtStart> controls, Lookup loo
 }
 
 TEST(MainWindow, DesignStateAtStart) {
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   ExpectShownAtStart(
       {
           {"Label1", "Enter calculation(s) separated by semicolons", true},
@@ -73,7 +73,7 @@ TEST(MainWindow, AfterTheFirstResultTheResultLabelsShow) {
 }
 
 TEST(SimplexWindowDesign, DesignStateAtStart) {
-  MemorySimplexWindow window;
+  InMemorySimplexWindow window;
   ExpectShownAtStart(
       {
           {"label_formula", "", true},

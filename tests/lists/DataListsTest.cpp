@@ -22,7 +22,7 @@ class DataListsTest : public testing::Test {
     return session().constants.ResolveConstant(name, memoryIndex, session().state.memories);
   }
 
-  std::vector<std::string> Captions(MemoryMenuItemArray& menu) {
+  std::vector<std::string> Captions(InMemoryMenuItemArray& menu) {
     std::vector<std::string> captions;
     for (int index : menu.Indexes()) {
       if (index > 0) captions.push_back(menu.Item(index).Caption());

@@ -14,7 +14,7 @@
 #include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "simplex/UnattendedSolve.h"
 #include "support/FakePlatform.h"
 
@@ -75,7 +75,7 @@ class SimplexWindowTest : public testing::Test {
   TraceSettings trace;
   MemoryRegisters memories{};
   Evaluator evaluator;
-  MemorySimplexWindow view;
+  InMemorySimplexWindow view;
   testing_support::FakePlatform platform;
   PlatformDialogs dialogs{platform};
   StepRecorder recorder;
@@ -266,7 +266,7 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
       {"closed", &SimplexWindow::OnClosed, false},
   };
   for (const auto& c : cases) {
-    MemorySimplexWindow shown;
+    InMemorySimplexWindow shown;
     SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = "X^2=2";
@@ -356,7 +356,7 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
       {"X^0.5=1", "x0=-1"},  // the first one does
   };
   for (const auto& c : cases) {
-    MemorySimplexWindow shown;
+    InMemorySimplexWindow shown;
     SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = c.equation;
@@ -373,7 +373,7 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
 
 // After a failure later in a batch the result is the better point with its own error.
 TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
-  MemorySimplexWindow shown;
+  InMemorySimplexWindow shown;
   SimplexWindow simplex(Parts(), shown);
   state.Mode = EvaluationMode::Solve;
   state.ExpressionInput = "X^0.5=1";
@@ -389,7 +389,7 @@ TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
 }
 
 TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
-  MemorySimplexWindow shown;
+  InMemorySimplexWindow shown;
   SimplexWindow simplex(Parts(), shown);
   state.XValue = 2;
   simplex.Open("X^2=2", "");

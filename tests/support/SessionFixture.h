@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
 
@@ -47,7 +47,7 @@ class SessionFixture {
   }
 
   TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   FakePlatform platform;
   std::unique_ptr<Session> session;
 };

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "forms/MemoryControls.h"
+#include "forms/InMemoryControls.h"
 #include "weblink/ContributionFixture.h"
 #include "weblink/PasswordHash.h"
 

@@ -1,4 +1,4 @@
-#include "forms/MemoryEditorWindow.h"
+#include "forms/InMemoryEditorWindow.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,27 +23,27 @@ bool VisibleAtStart(std::string_view name) {
 
 }  // namespace
 
-MemoryEditorWindow::MemoryEditorWindow()
+InMemoryEditorWindow::InMemoryEditorWindow()
     : label1_(&focus_, Caption("Label1")),
       label2_(&focus_, Caption("Label2")),
       label3_(&focus_, Caption("Label3")),
       label4_(&focus_, Caption("Label4")),
-      categoryBoxes_{MemoryComboBox(&focus_, Caption("cmbCategory(0)")),
-                     MemoryComboBox(&focus_, Caption("cmbCategory(1)"))},
-      fields_{MemoryTextBox(&focus_, Caption("txtINFO(0)")),
-              MemoryTextBox(&focus_, Caption("txtINFO(1)")),
-              MemoryTextBox(&focus_, Caption("txtINFO(2)"))},
+      categoryBoxes_{InMemoryComboBox(&focus_, Caption("cmbCategory(0)")),
+                     InMemoryComboBox(&focus_, Caption("cmbCategory(1)"))},
+      fields_{InMemoryTextBox(&focus_, Caption("txtINFO(0)")),
+              InMemoryTextBox(&focus_, Caption("txtINFO(1)")),
+              InMemoryTextBox(&focus_, Caption("txtINFO(2)"))},
       entryList_(&focus_, true),
       buttons_{
-          MemoryButton(&focus_, Caption("Command1(0)"), VisibleAtStart("Command1(0)")),
-          MemoryButton(&focus_, Caption("Command1(1)"), VisibleAtStart("Command1(1)")),
-          MemoryButton(&focus_, Caption("Command1(2)"), VisibleAtStart("Command1(2)")),
-          MemoryButton(&focus_, Caption("Command1(3)"), VisibleAtStart("Command1(3)")),
+          InMemoryButton(&focus_, Caption("Command1(0)"), VisibleAtStart("Command1(0)")),
+          InMemoryButton(&focus_, Caption("Command1(1)"), VisibleAtStart("Command1(1)")),
+          InMemoryButton(&focus_, Caption("Command1(2)"), VisibleAtStart("Command1(2)")),
+          InMemoryButton(&focus_, Caption("Command1(3)"), VisibleAtStart("Command1(3)")),
       } {
   categoryBoxes_[0].SetFocus();  // first in the tab order
 }
 
-Control* MemoryEditorWindow::ControlNamed(std::string_view name) {
+Control* InMemoryEditorWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
       {"Label1", &label1_},
       {"cmbCategory(0)", &categoryBoxes_[0]},

@@ -1,4 +1,4 @@
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::string_view Caption(std::string_view name) {
 
 }  // namespace
 
-MemorySimplexWindow::MemorySimplexWindow()
+InMemorySimplexWindow::InMemorySimplexWindow()
     : equationLabel_(&focus_, Caption("label_formula")),
       startBox_(&focus_, Caption("entry_x0")),
       stepBox_(&focus_, Caption("entry_xinit")),
@@ -29,7 +29,7 @@ MemorySimplexWindow::MemorySimplexWindow()
   startBox_.SetFocus();  // first in the tab order
 }
 
-Control* MemorySimplexWindow::ControlNamed(std::string_view name) {
+Control* InMemorySimplexWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
       {"label_formula", &equationLabel_},
       {"entry_x0", &startBox_},

@@ -1,4 +1,4 @@
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,9 +16,9 @@ const ControlSpec& Spec(std::string_view name) {
   return *it;
 }
 
-MemoryLabel MakeLabel(FocusScope* scope, std::string_view name) {
+InMemoryLabel MakeLabel(FocusScope* scope, std::string_view name) {
   const ControlSpec& spec = Spec(name);
-  return MemoryLabel(scope, spec.caption, spec.visibleAtStart);
+  return InMemoryLabel(scope, spec.caption, spec.visibleAtStart);
 }
 
 const main_window::MenuSpec& OptionSpec(std::string_view name) {
@@ -27,14 +27,14 @@ const main_window::MenuSpec& OptionSpec(std::string_view name) {
                        [&](const main_window::MenuSpec& item) { return item.name == name; });
 }
 
-MemoryMenuItem MakeOption(std::string_view name) {
+InMemoryMenuItem MakeOption(std::string_view name) {
   const auto& spec = OptionSpec(name);
-  return MemoryMenuItem(spec.caption, spec.checkedAtStart);
+  return InMemoryMenuItem(spec.caption, spec.checkedAtStart);
 }
 
 }  // namespace
 
-MemoryMainWindow::MemoryMainWindow()
+InMemoryMainWindow::InMemoryMainWindow()
     : caption_(main_window::kDesignCaption),
       promptLabel_(MakeLabel(&focus_, "Label1")),
       entryLine_(&focus_, Spec("entryline").caption, Spec("entryline").visibleAtStart),
@@ -56,7 +56,7 @@ MemoryMainWindow::MemoryMainWindow()
   entryLine_.SetFocus();
 }
 
-Control* MemoryMainWindow::ControlNamed(std::string_view name) {
+Control* InMemoryMainWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
       {"Label1", &promptLabel_}, {"entryline", &entryLine_},    {"Calculate", &calculateButton_},
       {"lstKey", &sideList_},    {"Label2", &memoriesHint_},    {"memories", &memoryList_},
