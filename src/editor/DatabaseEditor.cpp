@@ -7,7 +7,6 @@
 #include "config/IniStorable.h"
 #include "config/ProgramFiles.h"
 #include "editor/EditorTexts.h"
-#include "engine/SupportRoutines.h"
 #include "forms/EditorWindowView.h"
 #include "forms/KeyCodes.h"
 #include "lists/DataLists.h"
@@ -122,7 +121,7 @@ void DatabaseEditor::FillInfoList() {
     EntryFields fields{key, "", ""};
     fields[kValueField] =
         p_.ini.ReadIniValue(category, subcategory, key, &fields[kDescriptionField]);
-    list.AddItem(JoinEntryLine(fields));
+    list.AddItem(JoinEntryListLine(fields));
   }
   for (int field = 0; field < 3; ++field)
     view_.field(field).SetText("");
@@ -139,7 +138,7 @@ void DatabaseEditor::OnEntryChosen() {
 }
 
 void DatabaseEditor::SplitToFields(std::string_view line) {
-  const EntryFields fields = SplitEntryLine(line);
+  const EntryFields fields = SplitEntryListLine(line);
   for (int field = 0; field < 3; ++field) {
     view_.field(field).SetText(fields[static_cast<std::size_t>(field)]);
   }
@@ -166,7 +165,7 @@ void DatabaseEditor::OnFieldLeft(int index) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const ListBox& list = view_.entryList();
   const int edited = editedLine_ < list.ListCount() ? editedLine_ : 0;
-  const EntryFields old = SplitEntryLine(list.Item(edited));
+  const EntryFields old = SplitEntryListLine(list.Item(edited));
   const EntryFields now = TrimmedFields();
   if (now[kAbbreviationField].empty() || now[kValueField].empty()) return;
   if (now == old || !CanStore(now)) return;
@@ -199,7 +198,7 @@ void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine, i
   if (replacedLine != 0) list.RemoveItem(replacedLine);
   // A line of the same key shows a value the file no longer holds.
   RemoveLinesOf(now[kAbbreviationField]);
-  const std::string line = JoinEntryLine(now);
+  const std::string line = JoinEntryListLine(now);
   list.AddItem(line);
   if (list.ListCount() == 0 || !list.Item(0).empty()) list.AddItem("");
   for (int item = 1; item < list.ListCount(); ++item) {
@@ -254,7 +253,7 @@ void DatabaseEditor::Delete() {
   ListBox& list = view_.entryList();
   const int selected = list.ListIndex();
   if (selected <= 0) return;
-  if (!WriteEntry(SplitEntryLine(list.Item(selected))[kAbbreviationField], kDeleteKey)) return;
+  if (!WriteEntry(SplitEntryListLine(list.Item(selected))[kAbbreviationField], kDeleteKey)) return;
   list.RemoveItem(selected);
   SelectBlankLine();
 }
@@ -331,7 +330,7 @@ bool DatabaseEditor::WriteEntry(std::string_view key, std::string_view value) {
 void DatabaseEditor::RemoveLinesOf(std::string_view key) {
   ListBox& list = view_.entryList();
   for (int item = list.ListCount() - 1; item >= 1; --item) {
-    if (EqualsIgnoringCase(SplitEntryLine(list.Item(item))[kAbbreviationField], key)) {
+    if (EqualsIgnoringCase(SplitEntryListLine(list.Item(item))[kAbbreviationField], key)) {
       list.RemoveItem(item);
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/EntryLine.h"
+#include "editor/EntryListLine.h"
 #include "forms/EditorWindowEvents.h"
 #include "forms/PlatformServices.h"
 
