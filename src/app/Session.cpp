@@ -9,7 +9,6 @@
 #include "config/DatabaseFileProblem.h"
 #include "config/Version.h"
 #include "engine/NumberText.h"
-#include "engine/SupportRoutines.h"
 #include "forms/MainWindowLayout.h"
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"

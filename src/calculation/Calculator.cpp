@@ -17,7 +17,6 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/Precision.h"
-#include "engine/SupportRoutines.h"
 #include "lists/DatabaseLists.h"
 #include "text/PastedCharacters.h"
 #include "text/ReplaceAll.h"

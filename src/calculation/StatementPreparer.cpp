@@ -7,7 +7,6 @@
 #include "engine/CalculationFailure.h"
 #include "engine/NumberText.h"
 #include "engine/Precision.h"
-#include "engine/SupportRoutines.h"
 #include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
 #include "text/ReplaceRepeatedly.h"

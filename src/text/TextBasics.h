@@ -37,6 +37,13 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
   return text;
 }
 
+// The text without any blank (other white space, such as tabs, stays).
+inline std::string RemoveSpaces(std::string_view text) {
+  std::string result(text);
+  std::erase(result, ' ');
+  return result;
+}
+
 // ASCII case mapping; other bytes (UTF-8 included) pass unchanged.
 constexpr char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;

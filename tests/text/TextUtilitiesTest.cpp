@@ -11,6 +11,7 @@
 #include "text/QueryString.h"
 #include "text/ReplaceAll.h"
 #include "text/Template.h"
+#include "text/TextBasics.h"
 
 namespace torvane {
 namespace {
@@ -93,6 +94,12 @@ TEST(GetQueryValue, FirstFieldOfThatExactName) {
   EXPECT_EQ(GetQueryValue(fields, "flag"), "");  // named without "="
   EXPECT_EQ(GetQueryValue(fields, "missing"), "");
   EXPECT_EQ(GetQueryValue(DecodeQueryString("x=1+2%2A3&nsig=4"), "nsig"), "4");
+}
+
+TEST(RemoveSpaces, RemovesEveryBlankButNoOtherWhiteSpace) {
+  EXPECT_EQ(RemoveSpaces("  a b  c  "), "abc");
+  EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
+  EXPECT_EQ(RemoveSpaces(""), "");
 }
 
 TEST(EscapeHtml, WritesStandardEntities) {
