@@ -73,8 +73,6 @@ class MainWindowController {
   // The lists: rebuilds the key lists and the Constants, Examples and Contributed menus.
   void FillLists();
   int ConstantsMenuCount() const { return constantsMenuCount_; }
-  int ExamplesMenuCount() const { return examplesMenuCount_; }
-  int ContributedMenuCount() const { return contributedMenuCount_; }
   void OnConstantsMenu(int index);
   void OnExamplesMenu(int index);
   void OnContributedMenu(int index);

@@ -128,15 +128,6 @@ MassResult FormulaParser::MolarMass(std::string_view text) {
   return {RequireFinite(total), !notAFormula_};
 }
 
-std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& multiplier,
-                                                 double& nextMultiplier) {
-  ReplaceAll(formula, kExplicitDot, kSeparatorText);
-  FormulaBuffer text("(" + formula + ")1");
-  bool separated = false;
-  formula = EncodeComponent(text, multiplier, nextMultiplier, separated);
-  return separated ? RestAfterSeparator(text) : "";
-}
-
 std::string FormulaParser::EncodeComponent(FormulaBuffer& formula, double& multiplier,
                                            double& nextMultiplier, bool& separated) {
   std::string encoded;

@@ -48,7 +48,8 @@ TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
   fixture.directory.Write("TORVANEC.INI", "");
   controller().FillLists();
   EXPECT_TRUE(Captions(fixture.window.contributedMenu()).empty());
-  EXPECT_EQ(controller().ContributedMenuCount(), 0);
+  EXPECT_EQ(fixture.window.contributedMenu().Indexes(), std::vector<int>{0})
+      << "the placeholder only";
 }
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {

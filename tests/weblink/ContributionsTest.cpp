@@ -303,7 +303,7 @@ TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   form.modify = "He=4.0026";
   EXPECT_EQ(Send(form).err, kSuccess);
   auto& menu = fixture.window.contributedMenu();
-  ASSERT_EQ(fixture.session->controller.ContributedMenuCount(), 3);
+  ASSERT_EQ(menu.Indexes(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(menu.Item(3).Caption(), "Gases");
   EXPECT_THAT(fixture.directory.Read("torvanem.htm"), HasSubstr("sdo('4.0026|He')\">He"));
   EXPECT_TRUE(fixture.platform.messages.empty());
