@@ -15,12 +15,6 @@ bool Holds(std::string_view text, std::string_view part) {
   return false;
 }
 
-std::string Escaped(std::string_view text) {
-  std::string escaped(text);
-  EscapeHtml(escaped);
-  return escaped;
-}
-
 }  // namespace
 
 std::string_view ReasonOf(int status) {
@@ -88,7 +82,7 @@ HttpReply Refusal(int status, std::string_view text, bool page) {
       "<span class=\"tagline\">chemistry calculator</span>\n</header>\n<main class=\"narrow\">\n"
       "<h1>" +
       title + "</h1>\n<p>" +
-      Escaped(TrimBlanks(std::string_view(text).substr(0, text.find_last_not_of('\n') + 1))) +
+      EscapeForTemplate(std::string_view(text).substr(0, text.find_last_not_of('\n') + 1)) +
       "</p>\n<p><a href=\"/\">Back to the calculator</a></p>\n</main>\n</body>\n</html>\n";
   return reply;
 }
