@@ -64,7 +64,7 @@ void Session::LoadConfiguration() {
   SetTabStops(window.memoryList(), 70, 75, 80, 85, 90);
   options.QuickSimplex = true;
   options.QuickUrl = ini.ReadIniValue("Options", "", "QUICKURL");
-  if (options.QuickUrl.rfind("..", 0) == 0) {
+  if (options.QuickUrl.starts_with("..")) {
     options.QuickUrl = files.programDirectory + "/" + options.QuickUrl;
   }
   options.ExpandRadicals = true;

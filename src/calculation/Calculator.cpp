@@ -270,7 +270,7 @@ void LineRun::Calculate() {
   CheckTypedNumbers(io.ExpressionText,
                     Contains(io.ExpressionText, "=") && io.ExpressionText.back() != '=');
   MakeUpperCase(io.ExpressionText);
-  if (io.ExpressionText.rfind("-L", 0) == 0) {
+  if (io.ExpressionText.starts_with("-L")) {
     io.ExpressionText.insert(0, DigitsFromInput() ? kExactZero : std::string_view("0"));
   }
   io.ExpressionInput = io.ExpressionText;

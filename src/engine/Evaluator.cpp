@@ -112,10 +112,6 @@ double TokenNumber(std::string_view token) {
   return NumberAtStart(token);
 }
 
-bool StartsWith(const std::string& text, std::size_t at, std::string_view word) {
-  return text.compare(at, word.size(), word) == 0;
-}
-
 }  // namespace
 
 // Turns function names and decimal exponents into one-character operators and puts blanks around
@@ -139,29 +135,29 @@ void Evaluator::RewritePass() {
       ++openEquations;
       continue;
     }
-    if (c == 'E' && !StartsWith(in, p, "EXP")) {
+    if (c == 'E' && !StartsWithAt(in, p, "EXP")) {
       // Every E that does not start EXP is an exponent marker: 1.5E-3 is 1.5 @ 10 ^ -3.
       out += " @ 10 ^ ";
       continue;
     }
     switch (c) {
       case 'L':
-        if (StartsWith(in, p, "LOG")) {
+        if (StartsWithAt(in, p, "LOG")) {
           in[p + 1] = in[p + 2] = ' ';
-        } else if (StartsWith(in, p, "LN")) {
+        } else if (StartsWithAt(in, p, "LN")) {
           c = ' ';  // a blank and N remain
         }
         break;
       case 'P':
-        if (StartsWith(in, p, "PH")) in[p + 1] = ' ';
+        if (StartsWithAt(in, p, "PH")) in[p + 1] = ' ';
         break;
       case 'E':
         in[p + 1] = in[p + 2] = ' ';  // EXP
         break;
       case 'S':
-        if (StartsWith(in, p, "SQRT")) {
+        if (StartsWithAt(in, p, "SQRT")) {
           in[p + 1] = in[p + 2] = in[p + 3] = ' ';
-        } else if (StartsWith(in, p, "SQR")) {
+        } else if (StartsWithAt(in, p, "SQR")) {
           in[p + 1] = in[p + 2] = ' ';
         }
         break;

@@ -37,6 +37,11 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
   return text;
 }
 
+// Whether the text from position at on begins with word (at must not lie beyond the text).
+inline bool StartsWithAt(std::string_view text, std::size_t at, std::string_view word) {
+  return text.substr(at).starts_with(word);
+}
+
 // The text without any blank (other white space, such as tabs, stays).
 inline std::string RemoveSpaces(std::string_view text) {
   std::string result(text);

@@ -61,7 +61,7 @@ std::string_view ReasonOf(int status) {
 }
 
 bool WantsRefusalPage(std::string_view path, std::string_view accept) {
-  if (path.substr(0, kLinkPrefix.size()) == kLinkPrefix) return false;
+  if (path.starts_with(kLinkPrefix)) return false;
   return Holds(accept, "text/html");
 }
 
