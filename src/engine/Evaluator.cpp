@@ -11,31 +11,27 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
+#include "text/ScopeExit.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
 
 void Evaluator::EvaluateExpression() {
   readPosition_ = 0;
-  try {
-    Prepare();
-    // Two instances of the passes: without tracking they do no work for it at all.
-    if (tracking_) {
-      exponentFollows_ = false;
-      exactDepth_ = 0;
-      RewritePass<true>();
-      RunTokenLoop<true>();
-      Finish<true>();
-    } else {
-      RewritePass<false>();
-      RunTokenLoop<false>();
-      Finish<false>();
-    }
-  } catch (...) {
-    DropConsumedText();
-    throw;
+  const ScopeExit dropConsumed([this] { DropConsumedText(); });
+  Prepare();
+  // Two instances of the passes: without tracking they do no work for it at all.
+  if (tracking_) {
+    exponentFollows_ = false;
+    exactDepth_ = 0;
+    RewritePass<true>();
+    RunTokenLoop<true>();
+    Finish<true>();
+  } else {
+    RewritePass<false>();
+    RunTokenLoop<false>();
+    Finish<false>();
   }
-  DropConsumedText();
 }
 
 void Evaluator::Prepare() {
