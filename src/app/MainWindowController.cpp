@@ -256,29 +256,26 @@ void MainWindowController::OnOptionsMenuOpened() {
 }
 
 // Each option item inverts its check mark, then the flag follows the check mark.
+bool MainWindowController::Toggle(MenuItem& option) {
+  option.SetChecked(!option.Checked());
+  return option.Checked();
+}
+
 void MainWindowController::OnQuickSimplexToggled() {
-  MenuItem& item = p_.window.quickSimplexOption();
-  item.SetChecked(!item.Checked());
-  p_.options.QuickSimplex = item.Checked();
+  p_.options.QuickSimplex = Toggle(p_.window.quickSimplexOption());
 }
 
 void MainWindowController::OnAbbreviationsToggled() {
-  MenuItem& item = p_.window.abbreviationsOption();
-  item.SetChecked(!item.Checked());
-  p_.options.UseAbbreviations = item.Checked();
+  p_.options.UseAbbreviations = Toggle(p_.window.abbreviationsOption());
 }
 
 void MainWindowController::OnExpandRadicalsToggled() {
-  MenuItem& item = p_.window.expandRadicalsOption();
-  item.SetChecked(!item.Checked());
-  p_.options.ExpandRadicals = item.Checked();
+  p_.options.ExpandRadicals = Toggle(p_.window.expandRadicalsOption());
 }
 
 // The person's digits setting holds the flag: it is what their calculations read.
 void MainWindowController::OnDigitsFromInputToggled() {
-  MenuItem& item = p_.window.digitsFromInputOption();
-  item.SetChecked(!item.Checked());
-  p_.state.digits.SetFromInput(item.Checked());
+  p_.state.digits.SetFromInput(Toggle(p_.window.digitsFromInputOption()));
 }
 
 void MainWindowController::OnAbout() {

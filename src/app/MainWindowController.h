@@ -18,6 +18,7 @@ class IniAccess;
 class IniFileStore;
 class MainWindowView;
 class Memories;
+class MenuItem;
 class MenuItemArray;
 class PlatformServices;
 struct CalculatorState;
@@ -97,6 +98,8 @@ class MainWindowController {
   void OnAbout();
 
  private:
+  // Inverts the option's check mark; returns the new one.
+  static bool Toggle(MenuItem& option);
   void ChooseSubcategory(std::string_view category, MenuItemArray& menu, int index);
   int FillMenu(MenuItemArray& menu, const std::string& keys);
   void CopyToClipboard(const std::string& text);

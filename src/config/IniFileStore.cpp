@@ -216,22 +216,8 @@ void IniFileStore::RemoveStaleTemporaries(const std::vector<std::string>& paths)
   }
 }
 
-bool IniFileStore::Identity::SameFile(const Identity& other) const {
-  return exists == other.exists && device == other.device && inode == other.inode &&
-         size == other.size && modified.tv_sec == other.modified.tv_sec &&
-         modified.tv_nsec == other.modified.tv_nsec &&
-         statusChanged.tv_sec == other.statusChanged.tv_sec &&
-         statusChanged.tv_nsec == other.statusChanged.tv_nsec;
-}
-
 IniFileStore::Identity IniFileStore::IdentityOf(const struct stat& info) {
-  return {true,
-          info.st_dev,
-          info.st_ino,
-          info.st_size,
-          info.st_mtim,
-          info.st_ctim,
-          static_cast<mode_t>(info.st_mode & 07777)};
+  return {FileIdentity::Of(info), static_cast<mode_t>(info.st_mode & 07777)};
 }
 
 IniFileStore::Entry IniFileStore::Read(const std::string& path) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/FileIdentity.h"
 #include "config/IniDocument.h"
 #include "config/SharedIniDocuments.h"
 
@@ -106,15 +107,8 @@ class IniFileStore {
   static void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
  private:
-  struct Identity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    timespec statusChanged = {};  // set by the system on every change, whatever the mtime says
-    mode_t mode = 0;              // carried along for the rewrite, not part of the identity
-    bool SameFile(const Identity& other) const;
+  struct Identity : FileIdentity {
+    mode_t mode = 0;  // carried along for the rewrite, not part of the identity
   };
   struct Entry {
     Identity identity;

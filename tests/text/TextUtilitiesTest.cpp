@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "text/EscapeHtml.h"
 #include "text/QueryString.h"
@@ -100,6 +101,22 @@ TEST(RemoveSpaces, RemovesEveryBlankButNoOtherWhiteSpace) {
   EXPECT_EQ(RemoveSpaces("  a b  c  "), "abc");
   EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
   EXPECT_EQ(RemoveSpaces(""), "");
+}
+
+TEST(ListItems, CommasBlanksAndTabsSeparateEmptyItemsGo) {
+  const struct {
+    const char* text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"a,b", {"a", "b"}},
+      {" a , b\tc ", {"a", "b", "c"}},
+      {",,a,,", {"a"}},
+      {"last", {"last"}},
+      {"", {}},
+      {" \t,", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ListItems(c.text), c.items) << '"' << c.text << '"';
 }
 
 TEST(EscapeForTemplate, WritesStandardEntities) {
