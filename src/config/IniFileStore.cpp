@@ -94,8 +94,8 @@ bool IsStaleTemporary(int folder, std::string_view entry, std::string_view base,
 
 // Writes the complete new file beside target and renames it over target; fills in the written
 // file's stat data.
-bool ReplaceFile(const std::string& target, std::string_view content, mode_t mode,
-                 struct stat& written) {
+[[nodiscard]] bool ReplaceFile(const std::string& target, std::string_view content, mode_t mode,
+                               struct stat& written) {
   std::string name = TemporaryPattern(target);
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;

@@ -62,7 +62,8 @@ class IniFileStore {
   // the file that is still pending is written (here, or by waiting for the thread at it) and
   // installed first, so that the change applies to the file as the program left it. While a
   // deferred change is being made (BeginDeferred), a file it names is changed as described there.
-  bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
+  [[nodiscard]] bool Update(const std::string& path,
+                            const std::function<bool(IniDocument&)>& change);
 
   // The file at path holds secrets: every rewrite makes it readable and writable by this user
   // alone (0600 when new, an existing file's other bits cleared), whatever it was before.
@@ -93,7 +94,7 @@ class IniFileStore {
   // Update does, keeping the permission bits of to (of from for a new file); the next Load of to
   // sees the copy. Returns false when from cannot be read or to cannot be written; to is then
   // untouched. A pending deferred replacement of to is written and installed first.
-  bool CopyFile(const std::string& from, const std::string& to);
+  [[nodiscard]] bool CopyFile(const std::string& from, const std::string& to);
 
   // How often the store has gone to the disk, for tests and benchmarks.
   struct Activity {
@@ -138,7 +139,8 @@ class IniFileStore {
   Entry& Refresh(const std::string& path);
   std::uint64_t OperationMark() const { return operationDepth_ > 0 ? operation_ : 0; }
   Deferred* DeferredOf(const std::string& path);
-  bool UpdateDeferred(Deferred& deferred, const std::function<bool(IniDocument&)>& change);
+  [[nodiscard]] bool UpdateDeferred(Deferred& deferred,
+                                    const std::function<bool(IniDocument&)>& change);
   void InstallPending(const std::string& path);
 
   mode_t ModeOf(const std::string& path, const Identity& identity) const;
@@ -192,7 +194,7 @@ class IniFileStore::DeferredWrites {
   enum class State { Ready, Writing, Written };
 
   void ReplaceInOrder();
-  static bool Rebase(File& file, const std::string& target);
+  [[nodiscard]] static bool Rebase(File& file, const std::string& target);
   void PutBack(File& file);
 
   std::vector<File> files_;  // fixed before any thread but the store's sees them

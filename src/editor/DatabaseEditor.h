@@ -43,7 +43,7 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   // and shows the first subcategory of Constants. When the copy fails it says so and returns
   // false: the window must not open (a stale copy would be saved over newer data), and
   // CurrentIniFile is unchanged.
-  bool Open();
+  [[nodiscard]] bool Open();
   // CurrentIniFile names the main file again; further calls do nothing.
   void OnClosed() override;
 
@@ -84,10 +84,11 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   bool CanStore(const EntryFields& fields);
   // Writes (or with the list separator deletes) a key of ListCategory-ListSubcategory; false,
   // after saying so, when the working copy could not be written.
-  bool WriteEntry(std::string_view key, std::string_view value);
+  [[nodiscard]] bool WriteEntry(std::string_view key, std::string_view value);
   // Writes the entry's key; with rename the old key goes too (oldKeyGone says whether it went).
   // False when the entry could not be stored.
-  bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename, bool& oldKeyGone);
+  [[nodiscard]] bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename,
+                                 bool& oldKeyGone);
   // Lists the stored entry in place of replacedLine (0: none) and chooses its line. The focus
   // goes to the abbreviation unless the user has put it into another of the fields.
   void ListStoredEntry(const EntryFields& now, int replacedLine, int leftField);
