@@ -14,7 +14,7 @@
 #include "chemistry/FormulaParser.h"
 #include "chemistry/RadicalDefinitions.h"
 #include "config/ProgramFiles.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
 namespace {
@@ -46,7 +46,7 @@ class ShippedProgram {
   ShippedProgram(const ShippedProgram&) = delete;
   ShippedProgram& operator=(const ShippedProgram&) = delete;
 
-  torvane::MemoryMainWindow window;
+  torvane::InMemoryMainWindow window;
   torvane::testing_support::FakePlatform platform;
   std::unique_ptr<torvane::Session> session;
 

@@ -10,7 +10,7 @@
 #include "calculation/SignificantDigits.h"
 #include "calculation/StatementPreparer.h"
 #include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/ShippedDatabase.h"
 #include "support/TempDirectory.h"
@@ -31,26 +31,26 @@ struct BenchSession {
     session->controller.FillLists();
   }
   torvane::testing_support::TempDirectory directory;
-  torvane::MemoryMainWindow window;
+  torvane::InMemoryMainWindow window;
   torvane::testing_support::FakePlatform platform;
   std::unique_ptr<torvane::Session> session;
 };
 
 // The one-shot program's work in process, without the process's creation, loading and end: the
-// session over the shipped database, Form_Load calculating the argument, the output lines.
+// session over the shipped database, Start calculating the argument, the output lines.
 void BM_OneShotStart(benchmark::State& state) {
   torvane::testing_support::TempDirectory directory;
   directory.Write("TORVANE.INI", ShippedDatabase());
   std::FILE* discard = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    torvane::MemoryMainWindow window;
+    torvane::InMemoryMainWindow window;
     torvane::ConsolePlatform platform(discard);
     torvane::Session session(torvane::ProgramFiles::In(directory.Path()), window, platform);
-    if (!session.Form_Load("MW(CuSO4.5H2O)") || window.memories().Items().size() != 1) {
+    if (!session.Start("MW(CuSO4.5H2O)") || window.memoryList().Items().size() != 1) {
       state.SkipWithError("the one-shot calculation did not run");
       break;
     }
-    for (const std::string& line : window.memories().Items()) {
+    for (const std::string& line : window.memoryList().Items()) {
       std::fwrite(line.data(), 1, line.size(), discard);
     }
   }
@@ -65,8 +65,8 @@ void BM_RunCalculation_ThreeStatements(benchmark::State& state) {
   std::int64_t runs = 0;
   for (auto _ : state) {
     // As the window runs a line: the calculation, then what it produced shown in the window.
-    bench.window.entryline().SetText("1+1; 2*M1+LOG(100); X/3");
-    session.controller.Calculate_Click();
+    bench.window.entryLine().SetText("1+1; 2*M1+LOG(100); X/3");
+    session.controller.OnCalculate();
     // The list of a real window is cleared by Reset; keep this one from growing without end.
     if (++runs % 256 == 0) session.state.memories.Reset();
   }

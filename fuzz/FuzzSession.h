@@ -15,8 +15,8 @@
 #include "calculation/Memories.h"
 #include "calculation/RunResult.h"
 #include "config/ProgramFiles.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/MainWindowLayout.h"
-#include "forms/MemoryMainWindow.h"
 
 namespace torvane::fuzzing {
 
@@ -61,7 +61,7 @@ class FuzzSession {
                    ReadWholeFile(std::string(TORVANE_SOURCE_DIR) + "/data/TORVANE.INI"));
     WriteWholeFile(folder_.File("TORVANEC.INI"), kContributions);
     session_ = std::make_unique<Session>(ProgramFiles::In(folder_.Path()), window_, platform_);
-    session_->Form_Load("");
+    session_->Start("");
     Require(session_->elements.Count() > 0, "the shipped database has atomic weights");
     startDigits_ = session_->state.digits.Digits();
   }
@@ -72,8 +72,8 @@ class FuzzSession {
   // hold a finite number, and what the line added is what the memories hold.
   void Run(const RunSettings& settings, const std::string& line) {
     Reset(settings);
-    window_.entryline().SetText(line);
-    session_->controller.Calculate_Click();
+    window_.entryLine().SetText(line);
+    session_->controller.OnCalculate();
     const Memories& memories = session_->state.memories;
     Require(memories.MemoryCount() <= kMaxMemories, "at most MaxMemories memories");
     for (int k = 1; k <= memories.MemoryCount(); ++k) {
@@ -87,7 +87,7 @@ class FuzzSession {
     if (result.failure) Require(!result.failure->text.empty(), "a failure says what failed");
   }
 
-  MemoryMainWindow& window() { return window_; }
+  InMemoryMainWindow& window() { return window_; }
 
   // The state of a fresh start: no memories (none of an earlier input can be recalled), X and
   // the stacks at 0, the digits and options as the program starts.
@@ -114,14 +114,14 @@ class FuzzSession {
     s.options.ExpandRadicals = settings.expandRadicals;
     s.options.UseAbbreviations = settings.useAbbreviations;
     s.calculator.Formulas().CountAtomsMode = false;
-    window_.entryline().SetText("");
-    window_.txtX().SetCaption(main_window::kResultPlaceholder);
-    window_.txtE().SetCaption(main_window::kResultPlaceholder);
+    window_.entryLine().SetText("");
+    window_.resultLabel().SetCaption(main_window::kResultPlaceholder);
+    window_.errorLabel().SetCaption(main_window::kResultPlaceholder);
   }
 
  private:
   ScratchFolder folder_;
-  MemoryMainWindow window_;
+  InMemoryMainWindow window_;
   SilentPlatform platform_;
   DiscardingSink sink_;
   std::unique_ptr<Session> session_;

@@ -39,8 +39,7 @@ void CheckFillTemplate(const std::string& value, const std::string& templateText
     Require(filled == quoted, "an empty value changes only the quotes");
     return;
   }
-  std::string escaped = value;
-  torvane::EscapeHtml(escaped);
+  const std::string escaped = torvane::EscapeForTemplate(value);
   const std::size_t markers = MarkerCount(quoted);
   Require(filled.size() + 2 * markers == quoted.size() + markers * escaped.size(),
           "every marker replaced once by the escaped value");

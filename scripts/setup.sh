@@ -39,7 +39,8 @@ torvane_install_missing_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# torvane_build DIR [cmake options...]: configures DIR once and builds it.
+# torvane_build DIR [cmake options...]: configures DIR (the options also apply to a folder
+# configured before) and builds it.
 torvane_build() {
   local dir="$1"
   shift
@@ -48,6 +49,8 @@ torvane_build() {
   fi
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$TORVANE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  elif [ $# -gt 0 ]; then
+    cmake -S "$TORVANE_ROOT" -B "$dir" "$@" >/dev/null
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }

@@ -44,7 +44,7 @@ class StandInCalculator {
   std::string Answer(const std::string& fields) const {
     std::string calc = torvane::GetQueryValue(fields, "CALC");
     const std::string x = std::to_string(StandInResult(calc));
-    torvane::EscapeHtml(calc);
+    calc = torvane::EscapeForTemplate(calc);
     std::string page = template_;
     torvane::ReplaceAll(page, "%%scalc%%", calc);
     torvane::ReplaceAll(page, "%%err%%", "");

@@ -31,14 +31,14 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/KeyCodes.h"
-#include "forms/MemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
 namespace {
 
-using torvane::MemoryListBox;
-using torvane::MemoryMenuItemArray;
+using torvane::InMemoryListBox;
+using torvane::InMemoryMenuItemArray;
 using torvane::testing_support::FakePlatform;
 
 std::string Escaped(std::string_view text) {
@@ -98,8 +98,8 @@ class Replay {
 
   // As the window starts: loaded, then the entry line takes the focus.
   void Load() {
-    session_.Form_Load("");
-    window_.entryline().SetFocus();
+    session_.Start("");
+    window_.entryLine().SetFocus();
     Report("load");
   }
 
@@ -117,8 +117,8 @@ class Replay {
     torvane::MainWindowController& controller = session_.controller;
     if (command.rfind('!', 0) != 0 || command.rfind("!!", 0) == 0) {
       const std::string typed = command.rfind("!!", 0) == 0 ? command.substr(1) : command;
-      window_.entryline().SetText(typed);
-      window_.entryline().SetSelStart(static_cast<int>(typed.size()));
+      window_.entryLine().SetText(typed);
+      window_.entryLine().SetSelStart(static_cast<int>(typed.size()));
       PressEnter();
       return;
     }
@@ -129,26 +129,26 @@ class Replay {
     if (name == "enter") {
       PressEnter();
     } else if (name == "calculate") {
-      controller.Calculate_Click();
+      controller.OnCalculate();
     } else if (name == "select" && words >> a >> b) {
-      window_.entryline().SetSelStart(a);
-      window_.entryline().SetSelLength(b);
+      window_.entryLine().SetSelStart(a);
+      window_.entryLine().SetSelLength(b);
     } else if ((name == "click" || name == "dblclick") && words >> a) {
-      if (!ChooseLine(window_.memories(), a)) return;
-      controller.memories_Click();
-      if (name == "dblclick") controller.memories_DblClick();
+      if (!ChooseLine(window_.memoryList(), a)) return;
+      controller.OnMemoryClicked();
+      if (name == "dblclick") controller.OnMemoryDoubleClicked();
     } else if (name == "reset") {
-      controller.mnuReset_Click();
+      controller.OnReset();
     } else if (name == "quick" || name == "codes" || name == "radicals") {
-      controller.mnuOptions_Click();  // opening the menu shows the options' check marks
-      if (name == "quick") controller.optQuick_Click();
-      if (name == "codes") controller.optCodes_Click();
-      if (name == "radicals") controller.optRadicals_Click();
+      controller.OnOptionsMenuOpened();  // opening the menu shows the options' check marks
+      if (name == "quick") controller.OnQuickSimplexToggled();
+      if (name == "codes") controller.OnAbbreviationsToggled();
+      if (name == "radicals") controller.OnExpandRadicalsToggled();
     } else if ((name == "const" || name == "example" || name == "contributed") && words >> a >> b) {
-      if (name == "const") controller.mnuConst_Click(a);
-      if (name == "example") controller.mnuExp_Click(a);
-      if (name == "contributed") controller.mnuMore_Click(a);
-      if (ChooseLine(window_.lstKey(), b)) controller.lstKey_Click();
+      if (name == "const") controller.OnConstantsMenu(a);
+      if (name == "example") controller.OnExamplesMenu(a);
+      if (name == "contributed") controller.OnContributedMenu(a);
+      if (ChooseLine(window_.sideList(), b)) controller.OnListEntryChosen();
     } else {
       notes_.push_back("no such command");
     }
@@ -156,7 +156,7 @@ class Replay {
 
   void PressEnter() {
     int key = torvane::kEnterKey;
-    session_.controller.entryline_KeyPress(key);
+    session_.controller.OnEntryLineKey(key);
   }
 
   // A person can click only a line that is there.
@@ -179,7 +179,7 @@ class Replay {
   // The new lines are those above the longest run of earlier lines that still starts the list's
   // rest; usually the whole earlier list is kept below them.
   void ReportNewMemoryLines() {
-    const std::deque<std::string>& lines = window_.memories().Items();
+    const std::deque<std::string>& lines = window_.memoryList().Items();
     std::size_t fresh = lines.size() >= shownLines_.size() ? lines.size() - shownLines_.size() : 0;
     while (!KeepsShownLinesBelow(lines, fresh))
       ++fresh;
@@ -218,25 +218,26 @@ class Replay {
   Fields CurrentFields() {
     Fields fields;
     fields.emplace_back("caption", Quoted(window_.Caption()));
-    torvane::TextBox& entry = window_.entryline();
+    torvane::TextBox& entry = window_.entryLine();
     fields.emplace_back("entryline", Quoted(entry.Text()));
     fields.emplace_back("entryline.selection",
                         std::to_string(entry.SelStart()) + " " + std::to_string(entry.SelLength()));
     const std::pair<const char*, torvane::Label*> labels[] = {
-        {"Label1", &window_.Label1()},  {"Label2", &window_.Label2()}, {"LblX", &window_.LblX()},
-        {"txtX", &window_.txtX()},      {"lblE", &window_.lblE()},     {"txtE", &window_.txtE()},
-        {"lblClip", &window_.lblClip()}};
+        {"Label1", &window_.promptLabel()},    {"Label2", &window_.memoriesHint()},
+        {"LblX", &window_.resultCaption()},    {"txtX", &window_.resultLabel()},
+        {"lblE", &window_.errorCaption()},     {"txtE", &window_.errorLabel()},
+        {"lblClip", &window_.clipboardLabel()}};
     for (const auto& [name, label] : labels) {
       fields.emplace_back(name, Quoted(label->Caption()) + Hidden(*label));
     }
-    torvane::Button& calculate = window_.Calculate();
+    torvane::Button& calculate = window_.calculateButton();
     fields.emplace_back("Calculate", Quoted(calculate.Caption()) + Hidden(calculate) +
                                          (calculate.Enabled() ? "" : " disabled"));
-    AddListFields(fields, "memories", window_.memories(), false);
-    AddListFields(fields, "lstKey", window_.lstKey(), true);
-    AddMenuFields(fields, "mnuConst", window_.mnuConst());
-    AddMenuFields(fields, "mnuExp", window_.mnuExp());
-    AddMenuFields(fields, "mnuMore", window_.mnuMore());
+    AddListFields(fields, "memories", window_.memoryList(), false);
+    AddListFields(fields, "lstKey", window_.sideList(), true);
+    AddMenuFields(fields, "mnuConst", window_.constantsMenu());
+    AddMenuFields(fields, "mnuExp", window_.examplesMenu());
+    AddMenuFields(fields, "mnuMore", window_.contributedMenu());
     const torvane::Options& options = session_.options;
     fields.emplace_back("optQuick", options.QuickSimplex ? "checked" : "unchecked");
     fields.emplace_back("optCodes", options.UseAbbreviations ? "checked" : "unchecked");
@@ -259,8 +260,8 @@ class Replay {
     return control.Visible() ? "" : " hidden";
   }
 
-  // The memories' lines are reported as they are inserted; lstKey's, whole.
-  static void AddListFields(Fields& fields, const std::string& name, const MemoryListBox& list,
+  // The memories' lines are reported as they are inserted; the side list's, whole.
+  static void AddListFields(Fields& fields, const std::string& name, const InMemoryListBox& list,
                             bool withLines) {
     fields.emplace_back(name, "count " + std::to_string(list.ListCount()) + " top " +
                                   std::to_string(list.TopIndex()) + " index " +
@@ -271,7 +272,7 @@ class Replay {
     }
   }
 
-  static void AddMenuFields(Fields& fields, const std::string& name, MemoryMenuItemArray& menu) {
+  static void AddMenuFields(Fields& fields, const std::string& name, InMemoryMenuItemArray& menu) {
     for (const int index : menu.Indexes()) {
       torvane::MenuItem& item = menu.Item(index);
       fields.emplace_back(name + "(" + std::to_string(index) + ")",
@@ -305,7 +306,7 @@ class Replay {
     notes_.clear();
   }
 
-  torvane::MemoryMainWindow window_;
+  torvane::InMemoryMainWindow window_;
   FakePlatform platform_;
   torvane::Session session_;
   std::deque<std::string> shownLines_;

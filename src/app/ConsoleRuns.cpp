@@ -101,7 +101,7 @@ ConsoleProgram::ConsoleProgram() : session(ProgramFiles::Find(), window, platfor
 }
 
 bool ConsoleProgram::Load(const std::string& argumentText) {
-  return session.Form_Load(argumentText);
+  return session.Start(argumentText);
 }
 
 void PrintNewMemoryLines(const Session& session, const RunResult& result) {

@@ -11,7 +11,7 @@
 #include "app/CommandLineMode.h"
 #include "app/Session.h"
 #include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "forms/TraceFileSink.h"
 
 namespace torvane {
@@ -22,10 +22,10 @@ struct RunResult;
 // developer trace to the file named by TORVANE_TRACE, if any.
 struct ConsoleProgram {
   ConsoleProgram();
-  // Form_Load: true when the command line was a calculation, now done.
+  // Session::Start: true when the command line was a calculation, now done.
   bool Load(const std::string& argumentText);
 
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   ConsolePlatform platform;
   Session session;
   std::unique_ptr<TraceFileSink> trace;
@@ -34,7 +34,7 @@ struct ConsoleProgram {
 // Prints the lines of the memories a calculation added, oldest first, as the window lists them.
 void PrintNewMemoryLines(const Session& session, const RunResult& result);
 
-// After Form_Load calculated the command line: prints its memories, hands the clipboard to the
+// After Start calculated the command line: prints its memories, hands the clipboard to the
 // desktop and returns the exit status (1 after a reported failure or a skipped statement).
 int FinishOneShot(Session& session, ConsolePlatform& platform);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The request link served over HTTP for one session: owns the link (its queue and Timer1 run on
+// The request link served over HTTP for one session: owns the link (its queue and timer run on
 // the thread of the session's event loop, which owns all state) and the HTTP server, whose
 // threads only hand commands to that thread and read what it published. Used by the window
 // (with Qt's loop) and by the headless program (with the plain loop).

@@ -40,20 +40,20 @@ bool CanOpenForReading(const std::string& path) {
 
 }  // namespace
 
-void MainWindowController::Calculate_Click() {
+void MainWindowController::OnCalculate() {
   const IniOperation operation(p_.store);
   p_.platform.SetBusyCursor(true);
-  p_.window.Calculate().SetEnabled(false);
-  lastResult_ = p_.calculator.Run(p_.window.entryline().Text(), p_.state, &dialogs_);
+  p_.window.calculateButton().SetEnabled(false);
+  lastResult_ = p_.calculator.Run(p_.window.entryLine().Text(), p_.state, &dialogs_);
   ShowResult(lastResult_);
   p_.platform.SetBusyCursor(false);
-  p_.window.Calculate().SetEnabled(true);
+  p_.window.calculateButton().SetEnabled(true);
   // After a failed parentheses check the caret stays at the error.
   if (!lastResult_.failure || !lastResult_.failure->caret) SelectEntryLine();
 }
 
 void MainWindowController::ShowResult(const RunResult& result) {
-  TextBox& entry = p_.window.entryline();
+  TextBox& entry = p_.window.entryLine();
   if (result.entryText) entry.SetText(*result.entryText);
   if (result.failure && result.failure->caret) {
     entry.SetSelStart(*result.failure->caret);
@@ -63,14 +63,14 @@ void MainWindowController::ShowResult(const RunResult& result) {
   if (result.clipboard) CopyToClipboard(*result.clipboard);
   if (result.resultShown) {
     MainWindowView& window = p_.window;
-    window.txtX().SetCaption(p_.state.shown.XText());
-    window.LblX().SetVisible(true);
-    window.txtX().SetVisible(true);
-    window.txtE().SetCaption(p_.state.shown.ErrorText());
-    window.lblE().SetVisible(true);
-    window.txtE().SetVisible(true);
+    window.resultLabel().SetCaption(p_.state.shown.XText());
+    window.resultCaption().SetVisible(true);
+    window.resultLabel().SetVisible(true);
+    window.errorLabel().SetCaption(p_.state.shown.ErrorText());
+    window.errorCaption().SetVisible(true);
+    window.errorLabel().SetVisible(true);
   }
-  ListBox& list = p_.window.memories();
+  ListBox& list = p_.window.memoryList();
   if (result.memoriesTopLine) {
     list.Refresh();
     list.SetTopIndex(*result.memoriesTopLine);
@@ -84,38 +84,38 @@ void MainWindowController::ShowResult(const RunResult& result) {
 void MainWindowController::CopyToClipboard(const std::string& text) {
   p_.platform.ClearClipboard();
   p_.platform.SetClipboardText(text);
-  Label& label = p_.window.lblClip();
+  Label& label = p_.window.clipboardLabel();
   label.SetCaption("Clipboard now: " + text);
   label.SetVisible(true);
 }
 
-void MainWindowController::entryline_KeyPress(int& keyAscii) {
+void MainWindowController::OnEntryLineKey(int& keyAscii) {
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
-  Calculate_Click();
+  OnCalculate();
 }
 
 void MainWindowController::SelectEntryLine() {
-  TextBox& entry = p_.window.entryline();
+  TextBox& entry = p_.window.entryLine();
   entry.SetSelStart(0);
   entry.SetSelLength(kSelectAll);
   entry.SetFocus();
 }
 
-void MainWindowController::memories_Click() {
-  if (p_.window.memories().ListIndex() < 0) return;
+void MainWindowController::OnMemoryClicked() {
+  if (p_.window.memoryList().ListIndex() < 0) return;
   InsertMemoryReference();
 }
 
-void MainWindowController::memories_DblClick() {
+void MainWindowController::OnMemoryDoubleClicked() {
   RecallMemoryFormula();
 }
 
 void MainWindowController::InsertMemoryReference() {
   const MemoryEntry* memory =
-      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memories().ListIndex());
+      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memoryList().ListIndex());
   if (memory == nullptr) return;
-  TextBox& entry = p_.window.entryline();
+  TextBox& entry = p_.window.entryLine();
   const std::string updated = ReplaceSelection(entry, "(" + memory->Name() + ")");
   entry.SetSelStart(static_cast<int>(updated.size()));
   entry.SetFocus();
@@ -123,9 +123,9 @@ void MainWindowController::InsertMemoryReference() {
 
 void MainWindowController::RecallMemoryFormula() {
   const MemoryEntry* memory =
-      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memories().ListIndex());
+      MemoryListPresenter::EntryOfLine(p_.state.memories, p_.window.memoryList().ListIndex());
   if (memory == nullptr) return;  // nothing was double-clicked
-  TextBox& entry = p_.window.entryline();
+  TextBox& entry = p_.window.entryLine();
   entry.SetText(TrimLeadingBlanks(memory->formula));
   entry.SetSelStart(0);
   entry.SetSelLength(kSelectAll);
@@ -136,14 +136,14 @@ void MainWindowController::FillLists() {
   p_.lists.FillLists();
   // The run-time items of all three menus go first, highest index first.
   for (int index = constantsMenuCount_; index >= 1; --index)
-    p_.window.mnuConst().Unload(index);
+    p_.window.constantsMenu().Unload(index);
   for (int index = examplesMenuCount_; index >= 1; --index)
-    p_.window.mnuExp().Unload(index);
+    p_.window.examplesMenu().Unload(index);
   for (int index = contributedMenuCount_; index >= 1; --index)
-    p_.window.mnuMore().Unload(index);
-  constantsMenuCount_ = FillMenu(p_.window.mnuConst(), p_.lists.ConstantsKeys());
-  examplesMenuCount_ = FillMenu(p_.window.mnuExp(), p_.lists.ExamplesKeys());
-  contributedMenuCount_ = FillMenu(p_.window.mnuMore(), p_.lists.ContributedKeys());
+    p_.window.contributedMenu().Unload(index);
+  constantsMenuCount_ = FillMenu(p_.window.constantsMenu(), p_.lists.ConstantsKeys());
+  examplesMenuCount_ = FillMenu(p_.window.examplesMenu(), p_.lists.ExamplesKeys());
+  contributedMenuCount_ = FillMenu(p_.window.contributedMenu(), p_.lists.ContributedKeys());
 }
 
 // One run-time item per subcategory key; the placeholder item 0 is hidden once there is one.
@@ -168,21 +168,21 @@ void MainWindowController::ChooseSubcategory(std::string_view category, MenuItem
   ShowList();
 }
 
-void MainWindowController::mnuConst_Click(int index) {
-  ChooseSubcategory("Constants", p_.window.mnuConst(), index);
+void MainWindowController::OnConstantsMenu(int index) {
+  ChooseSubcategory("Constants", p_.window.constantsMenu(), index);
 }
 
-void MainWindowController::mnuExp_Click(int index) {
-  ChooseSubcategory("Examples", p_.window.mnuExp(), index);
+void MainWindowController::OnExamplesMenu(int index) {
+  ChooseSubcategory("Examples", p_.window.examplesMenu(), index);
 }
 
-void MainWindowController::mnuMore_Click(int index) {
-  ChooseSubcategory("Contributed", p_.window.mnuMore(), index);
+void MainWindowController::OnContributedMenu(int index) {
+  ChooseSubcategory("Contributed", p_.window.contributedMenu(), index);
 }
 
 void MainWindowController::ShowList() {
   p_.platform.SetBusyCursor(true);
-  ListBox& list = p_.window.lstKey();
+  ListBox& list = p_.window.sideList();
   list.SetVisible(false);
   const SubcategoryList entries = p_.lists.ReadSubcategoryList();
   list.Clear();
@@ -196,19 +196,19 @@ void MainWindowController::ShowList() {
   p_.platform.SetBusyCursor(false);
 }
 
-void MainWindowController::lstKey_Click() {
+void MainWindowController::OnListEntryChosen() {
   const IniOperation operation(p_.store);
-  ListBox& list = p_.window.lstKey();
+  ListBox& list = p_.window.sideList();
   if (list.ListIndex() < 0) return;
   const std::string tag = list.Tag();
   const std::string name = DataLists::EntryNameOf(list.Item(list.ListIndex()), tag);
-  TextBox& entry = p_.window.entryline();
+  TextBox& entry = p_.window.entryLine();
   if (p_.lists.ListCategory() == "Examples") {
     // The example's line is calculated at once, as if typed and entered.
     entry.SetText(p_.lists.EntryValue(name));
     entry.SetFocus();
     int key = kEnterKey;
-    entryline_KeyPress(key);
+    OnEntryLineKey(key);
     return;
   }
   if (p_.options.UseAbbreviations) {
@@ -222,12 +222,12 @@ void MainWindowController::lstKey_Click() {
 
 void MainWindowController::ResetSession() {
   p_.state.memories.Reset();
-  p_.window.entryline().SetText("");
+  p_.window.entryLine().SetText("");
   SelectEntryLine();
 }
 
-void MainWindowController::mnuModify_Click() {
-  p_.window.lstKey().SetVisible(false);
+void MainWindowController::OnModifyDatabase() {
+  p_.window.sideList().SetVisible(false);
   p_.ini.SetDatabaseChanged(false);
   const bool saved = p_.editor.Open();  // each of the editor's actions is an operation of its own
   if (!p_.ini.DatabaseChanged()) return;
@@ -244,44 +244,41 @@ void MainWindowController::mnuModify_Click() {
   }
 }
 
-void MainWindowController::mnuExit_Click() {
+void MainWindowController::OnExit() {
   if (exit_) exit_();
 }
 
-void MainWindowController::mnuOptions_Click() {
-  p_.window.optCodes().SetChecked(p_.options.UseAbbreviations);
-  p_.window.optQuick().SetChecked(p_.options.QuickSimplex);
-  p_.window.optRadicals().SetChecked(p_.options.ExpandRadicals);
-  p_.window.optInputDigits().SetChecked(p_.state.digits.FromInput());
+void MainWindowController::OnOptionsMenuOpened() {
+  p_.window.abbreviationsOption().SetChecked(p_.options.UseAbbreviations);
+  p_.window.quickSimplexOption().SetChecked(p_.options.QuickSimplex);
+  p_.window.expandRadicalsOption().SetChecked(p_.options.ExpandRadicals);
+  p_.window.digitsFromInputOption().SetChecked(p_.state.digits.FromInput());
 }
 
 // Each option item inverts its check mark, then the flag follows the check mark.
-void MainWindowController::optQuick_Click() {
-  MenuItem& item = p_.window.optQuick();
-  item.SetChecked(!item.Checked());
-  p_.options.QuickSimplex = item.Checked();
+bool MainWindowController::Toggle(MenuItem& option) {
+  option.SetChecked(!option.Checked());
+  return option.Checked();
 }
 
-void MainWindowController::optCodes_Click() {
-  MenuItem& item = p_.window.optCodes();
-  item.SetChecked(!item.Checked());
-  p_.options.UseAbbreviations = item.Checked();
+void MainWindowController::OnQuickSimplexToggled() {
+  p_.options.QuickSimplex = Toggle(p_.window.quickSimplexOption());
 }
 
-void MainWindowController::optRadicals_Click() {
-  MenuItem& item = p_.window.optRadicals();
-  item.SetChecked(!item.Checked());
-  p_.options.ExpandRadicals = item.Checked();
+void MainWindowController::OnAbbreviationsToggled() {
+  p_.options.UseAbbreviations = Toggle(p_.window.abbreviationsOption());
+}
+
+void MainWindowController::OnExpandRadicalsToggled() {
+  p_.options.ExpandRadicals = Toggle(p_.window.expandRadicalsOption());
 }
 
 // The person's digits setting holds the flag: it is what their calculations read.
-void MainWindowController::optInputDigits_Click() {
-  MenuItem& item = p_.window.optInputDigits();
-  item.SetChecked(!item.Checked());
-  p_.state.digits.SetFromInput(item.Checked());
+void MainWindowController::OnDigitsFromInputToggled() {
+  p_.state.digits.SetFromInput(Toggle(p_.window.digitsFromInputOption()));
 }
 
-void MainWindowController::mnuAbout_Click() {
+void MainWindowController::OnAbout() {
   p_.platform.ShowMessage(AboutText(webAddress_, p_.files.programDirectory), MessageIcon::None,
                           kProgramTitle);
 }

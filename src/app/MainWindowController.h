@@ -18,6 +18,7 @@ class IniAccess;
 class IniFileStore;
 class MainWindowView;
 class Memories;
+class MenuItem;
 class MenuItemArray;
 class PlatformServices;
 struct CalculatorState;
@@ -52,19 +53,19 @@ class MainWindowController {
   void SetWebAddress(std::string address) { webAddress_ = std::move(address); }
 
   // Entry line and Calculate button: calculates the entry line and shows what it produced.
-  void Calculate_Click();
+  void OnCalculate();
   // What the last calculation produced.
   const RunResult& LastResult() const { return lastResult_; }
   // Puts what a calculation produced into the window: the entry line, the clipboard, x and err,
   // the memories list's scrolling and selection, and the failure's message.
   void ShowResult(const RunResult& result);
-  void entryline_KeyPress(int& keyAscii);
+  void OnEntryLineKey(int& keyAscii);
   // Selects the whole entry line for overtyping.
   void SelectEntryLine();
 
   // Memories list.
-  void memories_Click();
-  void memories_DblClick();
+  void OnMemoryClicked();
+  void OnMemoryDoubleClicked();
   // Replaces the entry line's selection by "(" + the selected memory's name + ")".
   void InsertMemoryReference();
   // Puts the selected memory's formula into the entry line, selected.
@@ -73,32 +74,32 @@ class MainWindowController {
   // The lists: rebuilds the key lists and the Constants, Examples and Contributed menus.
   void FillLists();
   int ConstantsMenuCount() const { return constantsMenuCount_; }
-  int ExamplesMenuCount() const { return examplesMenuCount_; }
-  int ContributedMenuCount() const { return contributedMenuCount_; }
-  void mnuConst_Click(int index);
-  void mnuExp_Click(int index);
-  void mnuMore_Click(int index);
-  // Fills lstKey with the entries of ListCategory-ListSubcategory.
+  void OnConstantsMenu(int index);
+  void OnExamplesMenu(int index);
+  void OnContributedMenu(int index);
+  // Fills the side list with the entries of ListCategory-ListSubcategory.
   void ShowList();
   // Runs the chosen example, or puts the chosen constant into the entry line.
-  void lstKey_Click();
+  void OnListEntryChosen();
 
   // File and Options menus, About.
-  void mnuReset_Click() { ResetSession(); }
+  void OnReset() { ResetSession(); }
   void ResetSession();
   // Opens the database editor; once it closes after a change, rebuilds the lists and, where the
   // web version is installed (its answer template is readable), the reference pages.
-  void mnuModify_Click();
-  void mnuExit_Click();
-  void mnuOptions_Click();
-  void optQuick_Click();
-  void optCodes_Click();
-  void optRadicals_Click();
+  void OnModifyDatabase();
+  void OnExit();
+  void OnOptionsMenuOpened();
+  void OnQuickSimplexToggled();
+  void OnAbbreviationsToggled();
+  void OnExpandRadicalsToggled();
   // Digits from Input: results show the significant figures of their input.
-  void optInputDigits_Click();
-  void mnuAbout_Click();
+  void OnDigitsFromInputToggled();
+  void OnAbout();
 
  private:
+  // Inverts the option's check mark; returns the new one.
+  static bool Toggle(MenuItem& option);
   void ChooseSubcategory(std::string_view category, MenuItemArray& menu, int index);
   int FillMenu(MenuItemArray& menu, const std::string& keys);
   void CopyToClipboard(const std::string& text);

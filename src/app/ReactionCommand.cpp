@@ -15,7 +15,7 @@
 #include "config/IniFileStore.h"
 #include "config/ProgramFiles.h"
 #include "forms/ConsolePlatform.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 
 namespace torvane {
 namespace {
@@ -92,7 +92,7 @@ void Print(std::FILE* stream, const std::string& line) {
 
 int Run(const ReactionRequest& request) {
   // The database as a calculation reads it: atomic weights, radicals and their option.
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   ConsolePlatform platform;
   Session session(ProgramFiles::Find(), window, platform);
   const IniOperation operation(session.store);

@@ -9,7 +9,6 @@
 #include "config/DatabaseFileProblem.h"
 #include "config/Version.h"
 #include "engine/NumberText.h"
-#include "engine/SupportRoutines.h"
 #include "forms/MainWindowLayout.h"
 #include "forms/MainWindowView.h"
 #include "forms/PlatformServices.h"
@@ -37,7 +36,7 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
       lists(ini, files),
       solver(options, &platform, std::move(simplexViews)),
       calculator({ini, files, lists.Database(), elements, options, solver}),
-      memoryList(window.memories()),
+      memoryList(window.memoryList()),
       constants(ini, files, lists.Database()),
       editor({platform, ini, store, lists, files}, std::move(editorViews)),
       controller({window, platform, calculator, state, lists, ini, options, editor, files, store}),
@@ -46,7 +45,7 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
   ini.SetCurrentIniFile(files.mainIniFile);
   state.memories.SetObserver(&memoryList);
   contributions.SetFillLists([this] { controller.FillLists(); });
-  contributions.SetListsChanging([this] { window.lstKey().SetVisible(false); });
+  contributions.SetListsChanging([this] { window.sideList().SetVisible(false); });
   // After the editor the window names the folder of the pages itself: the index page's HTML is
   // no message for a person.
   controller.SetReferencePagesWriter([this] {
@@ -62,15 +61,15 @@ Session::Session(ProgramFiles programFiles, MainWindowView& mainWindow,
 
 void Session::LoadConfiguration() {
   ini.SetCurrentIniFile(files.mainIniFile);
-  SetTabStops(window.memories(), 70, 75, 80, 85, 90);
+  SetTabStops(window.memoryList(), 70, 75, 80, 85, 90);
   options.QuickSimplex = true;
   options.QuickUrl = ini.ReadIniValue("Options", "", "QUICKURL");
-  if (options.QuickUrl.rfind("..", 0) == 0) {
+  if (options.QuickUrl.starts_with("..")) {
     options.QuickUrl = files.programDirectory + "/" + options.QuickUrl;
   }
   options.ExpandRadicals = true;
   options.UseAbbreviations = true;
-  window.entryline().SetText("");
+  window.entryLine().SetText("");
   state.flags.BatchMode = false;
   state.trace.TraceOn = false;
   state.digits.SetDigits(
@@ -92,7 +91,7 @@ std::string Session::DatabaseProblem() const {
   return DatabaseFileProblem(files, elements.Count() > 0);
 }
 
-bool Session::Form_Load(std::string_view argumentText) {
+bool Session::Start(std::string_view argumentText) {
   const IniOperation operation(store);  // the start, a one-shot calculation included
   window.SetCaption(std::string(main_window::kDesignCaption) + " " + std::string(kVersionLabel));
   // What a writer killed in the middle of a write left beside the database files and the pages.
@@ -105,7 +104,7 @@ bool Session::Form_Load(std::string_view argumentText) {
   LoadConfiguration();
   // The check marks show the options from the start, not only once the menu has been opened:
   // screen readers read them before.
-  controller.mnuOptions_Click();
+  controller.OnOptionsMenuOpened();
   // Without its database the calculator still does arithmetic; say once what is missing.
   const std::string problem = DatabaseProblem();
   if (!problem.empty()) platform.ShowMessage(problem, MessageIcon::Exclamation, kProgramTitle);

@@ -39,8 +39,8 @@ class Session {
   // The main window is being created: configuration, lists, then the command line. Returns
   // true when the program has done its work (a one-shot calculation) and ends without a window;
   // its result is then lastResult.
-  bool Form_Load(std::string_view argumentText);
-  // What is wrong with the main file, shown once by Form_Load: missing, empty, or without atomic
+  bool Start(std::string_view argumentText);
+  // What is wrong with the main file, shown once by Start: missing, empty, or without atomic
   // weights. "" when nothing is.
   std::string DatabaseProblem() const;
 

@@ -2,7 +2,7 @@
 
 #include "app/SimplexWindow.h"
 #include "config/Options.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "forms/PlatformServices.h"
 #include "simplex/UnattendedSolve.h"
 
@@ -14,13 +14,13 @@ EquationOutcome SimplexSolver::Solve(const EquationContext& context, std::string
     return SolveUnattended(context, SearchStartOf(optionsText));
   }
   std::unique_ptr<SimplexWindowView> view =
-      views_ ? views_() : std::make_unique<MemorySimplexWindow>();
+      views_ ? views_() : std::make_unique<InMemorySimplexWindow>();
   SimplexWindow simplex({context.io, context.trace, context.evaluator, context.dialogs}, *view);
   view->SetEvents(&simplex);
-  simplex.Form_Load(formulaText, optionsText);
+  simplex.Open(formulaText, optionsText);
   platform_->SetBusyCursor(false);
   platform_->ShowModal(simplex);
-  simplex.Form_Unload();
+  simplex.OnClosed();
   view->SetEvents(nullptr);
   return {simplex.BatchFailed(), std::nullopt};
 }

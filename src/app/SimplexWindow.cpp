@@ -26,26 +26,26 @@ std::string_view SimplexWindow::CaptionOf(OkState state) {
 
 void SimplexWindow::SetState(OkState state) {
   state_ = state;
-  view_.cmd_ok().SetCaption(CaptionOf(state));
+  view_.goButton().SetCaption(CaptionOf(state));
 }
 
-void SimplexWindow::Form_Load(std::string_view formulaText, std::string_view optionsText) {
-  view_.label_formula().SetCaption(formulaText);
-  view_.label_x().SetCaption("");
-  view_.label_step().SetCaption("");
-  view_.label_error().SetCaption("");
-  view_.entry_x0().SetText("0");
-  view_.entry_xinit().SetText("");
+void SimplexWindow::Open(std::string_view formulaText, std::string_view optionsText) {
+  view_.equationLabel().SetCaption(formulaText);
+  view_.xLabel().SetCaption("");
+  view_.stepLabel().SetCaption("");
+  view_.errorLabel().SetCaption("");
+  view_.startBox().SetText("0");
+  view_.stepBox().SetText("");
   const SearchOptions options = SearchOptionsOf(optionsText);
-  if (options.x0) view_.entry_x0().SetText(GeneralNumberText(*options.x0));
+  if (options.x0) view_.startBox().SetText(GeneralNumberText(*options.x0));
   if (options.step && *options.step != 0) {
-    view_.entry_xinit().SetText(GeneralNumberText(*options.step));
+    view_.stepBox().SetText(GeneralNumberText(*options.step));
   }
   SetState(OkState::Go);
 }
 
-void SimplexWindow::cmd_ok_Click() {
-  Button& ok = view_.cmd_ok();
+void SimplexWindow::OnGo() {
+  Button& ok = view_.goButton();
   // Hidden while the batch runs, the button loses the focus to the next one, Cancel: it takes
   // it back afterwards, or the next Enter would throw the result away.
   const bool okHadFocus = view_.FocusedControl() == &ok;
@@ -63,27 +63,26 @@ void SimplexWindow::cmd_ok_Click() {
   SetState(OkState::Continue);
   ok.SetVisible(true);
   const Control* focused = view_.FocusedControl();
-  const bool onSaveAtTheEnd = lastBatchConverged_ && focused == &view_.cmd_save();
+  const bool onSaveAtTheEnd = lastBatchConverged_ && focused == &view_.saveButton();
   if (focused == nullptr || !focused->IsCommandButton() || (okHadFocus && !onSaveAtTheEnd)) {
     ok.SetFocus();
   }
 }
 
 void SimplexWindow::ShowProgress(double x, double error, double step) {
-  view_.label_x().SetCaption("x =" + GeneralNumberText(x));
-  view_.label_error().SetCaption("error =" + GeneralNumberText(error));
-  view_.label_step().SetCaption("step =" + GeneralNumberText(step));
+  view_.xLabel().SetCaption("x =" + GeneralNumberText(x));
+  view_.errorLabel().SetCaption("error =" + GeneralNumberText(error));
+  view_.stepLabel().SetCaption("step =" + GeneralNumberText(step));
 }
 
 void SimplexWindow::RunSimplexBatch() {
   batchFailed_ = false;
   lastBatchConverged_ = false;
   if (search_.StartsAfresh()) {
-    search_.SetStart(NumberAtStart(view_.entry_x0().Text()),
-                     NumberAtStart(view_.entry_xinit().Text()));
-    view_.label_x().SetCaption("");
-    view_.label_error().SetCaption("");
-    view_.label_step().SetCaption("");
+    search_.SetStart(NumberAtStart(view_.startBox().Text()), NumberAtStart(view_.stepBox().Text()));
+    view_.xLabel().SetCaption("");
+    view_.errorLabel().SetCaption("");
+    view_.stepLabel().SetCaption("");
   }
   const SimplexSearch::BatchOutcome outcome = search_.RunBatch(
       [this](double x, double error, double step) { ShowProgress(x, error, step); });
@@ -92,7 +91,7 @@ void SimplexWindow::RunSimplexBatch() {
     return;
   }
   lastBatchConverged_ = outcome.converged;
-  if (outcome.converged) view_.cmd_save().SetFocus();
+  if (outcome.converged) view_.saveButton().SetFocus();
 }
 
 // The batch ends, the failure reported at once; the result so far is the better point, not the
@@ -108,42 +107,42 @@ void SimplexWindow::FailBatch(const CalculationFailure& failure) {
   p_.io.EvaluationError = better;
 }
 
-void SimplexWindow::cmd_save_Click() {
+void SimplexWindow::OnSave() {
   if (search_.StartsAfresh()) p_.io.XValue = kNoValue;  // nothing was searched: no result
   saved_ = true;
   closed_ = true;
   view_.Close();
 }
 
-void SimplexWindow::cmd_cancel_Click() {
+void SimplexWindow::OnCancel() {
   p_.io.XValue = kNoValue;
   closed_ = true;
   view_.Close();
 }
 
-void SimplexWindow::Form_Unload() {
+void SimplexWindow::OnClosed() {
   if (closed_) return;
   if (!saved_) p_.io.XValue = kNoValue;
   closed_ = true;
 }
 
-void SimplexWindow::entry_x0_Change() {
+void SimplexWindow::OnStartChanged() {
   SetState(OkState::Go);
 }
-void SimplexWindow::entry_xinit_Change() {
+void SimplexWindow::OnStepChanged() {
   SetState(OkState::Go);
 }
 
-void SimplexWindow::entry_x0_KeyPress(int& keyAscii) {
+void SimplexWindow::OnStartKey(int& keyAscii) {
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
-  view_.entry_xinit().SetFocus();
+  view_.stepBox().SetFocus();
 }
 
-void SimplexWindow::entry_xinit_KeyPress(int& keyAscii) {
+void SimplexWindow::OnStepKey(int& keyAscii) {
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
-  view_.cmd_ok().SetFocus();
+  view_.goButton().SetFocus();
 }
 
 }  // namespace torvane

@@ -41,19 +41,19 @@ class SimplexWindow : public ModalWindow, public SimplexWindowEvents {
   // formulaText is shown; optionsText is what follows the equation after its first comma, where
   // "x0=" and "dx=" give the starting value and the initial step (letter case and blanks do not
   // matter).
-  void Form_Load(std::string_view formulaText, std::string_view optionsText);
-  void cmd_ok_Click() override;
+  void Open(std::string_view formulaText, std::string_view optionsText);
+  void OnGo() override;
   void RunSimplexBatch();
   // Closes the window; XValue and EvaluationError keep the values of the last batch.
-  void cmd_save_Click() override;
+  void OnSave() override;
   // XValue becomes NoValue (no result), then the window closes.
-  void cmd_cancel_Click() override;
+  void OnCancel() override;
   // The window closed by other means than Save: taken as Cancel.
-  void Form_Unload() override;
-  void entry_x0_Change() override;
-  void entry_xinit_Change() override;
-  void entry_x0_KeyPress(int& keyAscii) override;
-  void entry_xinit_KeyPress(int& keyAscii) override;
+  void OnClosed() override;
+  void OnStartChanged() override;
+  void OnStepChanged() override;
+  void OnStartKey(int& keyAscii) override;
+  void OnStepKey(int& keyAscii) override;
 
   OkState State() const { return state_; }
   bool Closed() const { return closed_; }

@@ -17,7 +17,6 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/Precision.h"
-#include "engine/SupportRoutines.h"
 #include "lists/DatabaseLists.h"
 #include "text/PastedCharacters.h"
 #include "text/ReplaceAll.h"
@@ -274,7 +273,7 @@ void LineRun::Calculate() {
   CheckTypedNumbers(io.ExpressionText,
                     Contains(io.ExpressionText, "=") && io.ExpressionText.back() != '=');
   MakeUpperCase(io.ExpressionText);
-  if (io.ExpressionText.rfind("-L", 0) == 0) {
+  if (io.ExpressionText.starts_with("-L")) {
     io.ExpressionText.insert(0, DigitsFromInput() ? kExactZero : std::string_view("0"));
   }
   io.ExpressionInput = io.ExpressionText;

@@ -19,10 +19,6 @@ bool IsOperatorLetter(char upper) {
          upper == 'P' || upper == 'X';
 }
 
-bool StartsWithAt(std::string_view text, std::size_t at, std::string_view word) {
-  return text.substr(at, word.size()) == word;
-}
-
 // How many letters of the upper-cased word at `at` make one operator: a function's whole name,
 // or the one letter.
 std::size_t OperatorLength(std::string_view upper, std::size_t at) {

@@ -7,10 +7,10 @@
 #include "engine/CalculationFailure.h"
 #include "engine/NumberText.h"
 #include "engine/Precision.h"
-#include "engine/SupportRoutines.h"
 #include "lists/ConstantLookup.h"
 #include "text/ReplaceAll.h"
 #include "text/ReplaceRepeatedly.h"
+#include "text/ScopeExit.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -220,10 +220,7 @@ void StatementPreparer::ReplacePercentages(bool countAtoms) {
   std::string& text = io_.ExpressionText;
   const std::string_view request = countAtoms ? "MOL%(" : "WT%(";
   formulas_.CountAtomsMode = countAtoms;
-  struct CountModeReset {
-    FormulaParser& formulas;
-    ~CountModeReset() { formulas.CountAtomsMode = false; }
-  } reset{formulas_};
+  const ScopeExit reset([this] { formulas_.CountAtomsMode = false; });
   if (!countAtoms) {
     if (text.find("%(") == std::string::npos) return;
     // "%(", "wt%(" and "WT%(" all become "WT%(". Afterwards every "%(" follows a "WT" and no

@@ -3,29 +3,15 @@
 #include <utility>
 
 #include "chemistry/FormulaParser.h"
+#include "text/ScopeExit.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
-namespace {
-
-// Puts the parser's atom-counting mode back when the composition is done, also after a failure.
-class CountModeRestore {
- public:
-  explicit CountModeRestore(FormulaParser& parser)
-      : parser_(parser), saved_(parser.CountAtomsMode) {}
-  ~CountModeRestore() { parser_.CountAtomsMode = saved_; }
-  CountModeRestore(const CountModeRestore&) = delete;
-  CountModeRestore& operator=(const CountModeRestore&) = delete;
-
- private:
-  FormulaParser& parser_;
-  bool saved_;
-};
-
-}  // namespace
 
 Composition CompositionOf(FormulaParser& parser, std::string_view formula) {
-  const CountModeRestore restore(parser);
+  // The parser's atom-counting mode is put back when the composition is done.
+  const ScopeExit restore(
+      [&parser, saved = parser.CountAtomsMode] { parser.CountAtomsMode = saved; });
   Composition composition;
   parser.CountAtomsMode = false;
   const MassResult whole = parser.MolarMass(formula);

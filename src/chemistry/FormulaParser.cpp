@@ -7,6 +7,7 @@
 #include "engine/CalculationFailure.h"
 #include "engine/NumberText.h"
 #include "text/ReplaceAll.h"
+#include "text/ScopeExit.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
@@ -21,18 +22,6 @@ bool IsDigit(char c) {
 unsigned Code(char c) {
   return static_cast<unsigned char>(c);
 }
-
-// Restores a flag when the computation that set it ends, also by a failure.
-class FlagReset {
- public:
-  explicit FlagReset(bool& flag) : flag_(flag) {}
-  ~FlagReset() { flag_ = false; }
-  FlagReset(const FlagReset&) = delete;
-  FlagReset& operator=(const FlagReset&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // What follows the separator of a component read from text, less the ")1" that closed it.
 std::string RestAfterSeparator(const FormulaBuffer& text) {
@@ -126,15 +115,6 @@ MassResult FormulaParser::MolarMass(std::string_view text) {
     multiplier = nextMultiplier;
   }
   return {RequireFinite(total), !notAFormula_};
-}
-
-std::string FormulaParser::ParseFormulaComponent(std::string& formula, double& multiplier,
-                                                 double& nextMultiplier) {
-  ReplaceAll(formula, kExplicitDot, kSeparatorText);
-  FormulaBuffer text("(" + formula + ")1");
-  bool separated = false;
-  formula = EncodeComponent(text, multiplier, nextMultiplier, separated);
-  return separated ? RestAfterSeparator(text) : "";
 }
 
 std::string FormulaParser::EncodeComponent(FormulaBuffer& formula, double& multiplier,
@@ -320,7 +300,7 @@ double FormulaParser::FormulaMass(std::string_view encoded) {
 MassResult FormulaParser::PartOf(std::string_view symbol, std::string_view formula) {
   selectedElement_ = elements_.ElementNumber(symbol);
   oneElementOnly_ = true;
-  const FlagReset reset(oneElementOnly_);
+  const ScopeExit reset([this] { oneElementOnly_ = false; });
   return MolarMass(formula);
 }
 

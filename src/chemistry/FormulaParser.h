@@ -51,9 +51,6 @@ class FormulaParser {
   // number of atoms in atom-counting mode.
   double ElementPart(std::string_view symbol, std::string_view formula);
 
-  // Encodes the first component of formula in place and returns the text after its separator.
-  std::string ParseFormulaComponent(std::string& formula, double& multiplier,
-                                    double& nextMultiplier);
   // Gives an element followed by a letter or parenthesis (not a number) its count of 1.
   void InsertUnitCount(std::string& formula, int& position);
   double FormulaMass(std::string_view encoded);

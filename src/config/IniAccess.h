@@ -49,8 +49,8 @@ class IniAccess {
   // Makes edits (of whole section names) in CurrentIniFile as one write of the file, each as
   // WriteIniValue would. When the file would end larger than sizeLimit bytes and larger than it
   // was, nothing is written (TooLarge). Failed as WriteIniValue's false; then nothing changed.
-  BatchOutcome WriteIniValues(const std::vector<IniEdit>& edits,
-                              std::size_t sizeLimit = static_cast<std::size_t>(-1));
+  [[nodiscard]] BatchOutcome WriteIniValues(const std::vector<IniEdit>& edits,
+                                            std::size_t sizeLimit = static_cast<std::size_t>(-1));
 
   // Installs the store's deferred writes (IniFileStore::Install). Readers see the change only
   // now, so the write observer is told again: memories made meanwhile stood for the database

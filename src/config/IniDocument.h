@@ -38,7 +38,8 @@ class IniDocument {
   // Writes key=value: in place over the first existing key, otherwise as a new line after the
   // section's last non-blank line, or in a new section at the end of the file. Returns false,
   // changing nothing, when a name or value could not be read back as written.
-  bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+  [[nodiscard]] bool SetValue(std::string_view section, std::string_view key,
+                              std::string_view value);
 
   // Removes every line of key in the first section called section.
   void DeleteKey(std::string_view section, std::string_view key);
@@ -49,7 +50,7 @@ class IniDocument {
   // Makes the edits in order, with the very result of SetValue and DeleteKey called one after
   // the other, but scanning the file once instead of once per edit. Returns false, changing
   // nothing, when one of them could not be read back as written.
-  bool Apply(const std::vector<IniEdit>& edits);
+  [[nodiscard]] bool Apply(const std::vector<IniEdit>& edits);
 
   // The length of the whole file in bytes.
   std::size_t Size() const { return text_->size(); }

@@ -16,13 +16,6 @@
 namespace torvane {
 namespace {
 
-std::string LowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower)
-    c = LowerAscii(c);
-  return lower;
-}
-
 // What stays of a key line when its value is replaced: up to the first character of the value
 // after the "=" and the blanks and tabs behind it (the whole line when the value is blank).
 std::string_view ValuePrefix(std::string_view line) {
@@ -95,7 +88,7 @@ IniDocument::Batch::Batch(const IniDocument& document)
 }
 
 IniDocument::Batch::SectionState* IniDocument::Batch::Find(std::string_view section) {
-  std::string name = LowerName(section);
+  std::string name = LowerCase(section);
   if (const auto known = sections_.find(name); known != sections_.end()) return &known->second;
   const std::size_t found = document_.FindSection(section);
   if (found == kNone) return nullptr;
@@ -106,7 +99,7 @@ IniDocument::Batch::SectionState* IniDocument::Batch::Find(std::string_view sect
     if (!TrimBlanksAndTabs(document_.LineText(line)).empty()) state.nonBlank.push_back(line);
   }
   for (std::size_t key = original.firstKey; key < original.endKey; ++key) {
-    state.keys[LowerName(document_.keys_[key].name)].push_back(document_.keys_[key].line);
+    state.keys[LowerCase(document_.keys_[key].name)].push_back(document_.keys_[key].line);
   }
   return &sections_.emplace(std::move(name), std::move(state)).first->second;
 }
@@ -171,11 +164,11 @@ void IniDocument::Batch::Set(std::string_view section, std::string_view key,
     const std::size_t added = InsertAfter(header, std::move(line), ending);
     SectionState state;
     state.nonBlank = {header, added};
-    state.keys[LowerName(key)].push_back(added);
-    sections_.emplace(LowerName(section), std::move(state));
+    state.keys[LowerCase(key)].push_back(added);
+    sections_.emplace(LowerCase(section), std::move(state));
     return;
   }
-  std::vector<std::size_t>& lines = found->keys[LowerName(key)];
+  std::vector<std::size_t>& lines = found->keys[LowerCase(key)];
   if (!lines.empty()) {
     Node& first = nodes_[lines.front()];
     first.text = Own(std::string(ValuePrefix(first.text)) + std::string(value));
@@ -191,7 +184,7 @@ void IniDocument::Batch::Set(std::string_view section, std::string_view key,
 void IniDocument::Batch::Delete(std::string_view section, std::string_view key) {
   SectionState* found = Find(section);
   if (found == nullptr) return;
-  const auto lines = found->keys.find(LowerName(key));
+  const auto lines = found->keys.find(LowerCase(key));
   if (lines == found->keys.end()) return;
   for (const std::size_t node : lines->second)
     nodes_[node].removed = true;

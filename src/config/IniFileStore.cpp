@@ -94,8 +94,8 @@ bool IsStaleTemporary(int folder, std::string_view entry, std::string_view base,
 
 // Writes the complete new file beside target and renames it over target; fills in the written
 // file's stat data.
-bool ReplaceFile(const std::string& target, std::string_view content, mode_t mode,
-                 struct stat& written) {
+[[nodiscard]] bool ReplaceFile(const std::string& target, std::string_view content, mode_t mode,
+                               struct stat& written) {
   std::string name = TemporaryPattern(target);
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
@@ -216,22 +216,8 @@ void IniFileStore::RemoveStaleTemporaries(const std::vector<std::string>& paths)
   }
 }
 
-bool IniFileStore::Identity::SameFile(const Identity& other) const {
-  return exists == other.exists && device == other.device && inode == other.inode &&
-         size == other.size && modified.tv_sec == other.modified.tv_sec &&
-         modified.tv_nsec == other.modified.tv_nsec &&
-         statusChanged.tv_sec == other.statusChanged.tv_sec &&
-         statusChanged.tv_nsec == other.statusChanged.tv_nsec;
-}
-
 IniFileStore::Identity IniFileStore::IdentityOf(const struct stat& info) {
-  return {true,
-          info.st_dev,
-          info.st_ino,
-          info.st_size,
-          info.st_mtim,
-          info.st_ctim,
-          static_cast<mode_t>(info.st_mode & 07777)};
+  return {FileIdentity::Of(info), static_cast<mode_t>(info.st_mode & 07777)};
 }
 
 IniFileStore::Entry IniFileStore::Read(const std::string& path) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/FileIdentity.h"
 #include "config/IniDocument.h"
 #include "config/SharedIniDocuments.h"
 
@@ -61,7 +62,8 @@ class IniFileStore {
   // the file that is still pending is written (here, or by waiting for the thread at it) and
   // installed first, so that the change applies to the file as the program left it. While a
   // deferred change is being made (BeginDeferred), a file it names is changed as described there.
-  bool Update(const std::string& path, const std::function<bool(IniDocument&)>& change);
+  [[nodiscard]] bool Update(const std::string& path,
+                            const std::function<bool(IniDocument&)>& change);
 
   // The file at path holds secrets: every rewrite makes it readable and writable by this user
   // alone (0600 when new, an existing file's other bits cleared), whatever it was before.
@@ -92,7 +94,7 @@ class IniFileStore {
   // Update does, keeping the permission bits of to (of from for a new file); the next Load of to
   // sees the copy. Returns false when from cannot be read or to cannot be written; to is then
   // untouched. A pending deferred replacement of to is written and installed first.
-  bool CopyFile(const std::string& from, const std::string& to);
+  [[nodiscard]] bool CopyFile(const std::string& from, const std::string& to);
 
   // How often the store has gone to the disk, for tests and benchmarks.
   struct Activity {
@@ -106,15 +108,8 @@ class IniFileStore {
   static void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
  private:
-  struct Identity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    timespec statusChanged = {};  // set by the system on every change, whatever the mtime says
-    mode_t mode = 0;              // carried along for the rewrite, not part of the identity
-    bool SameFile(const Identity& other) const;
+  struct Identity : FileIdentity {
+    mode_t mode = 0;  // carried along for the rewrite, not part of the identity
   };
   struct Entry {
     Identity identity;
@@ -144,7 +139,8 @@ class IniFileStore {
   Entry& Refresh(const std::string& path);
   std::uint64_t OperationMark() const { return operationDepth_ > 0 ? operation_ : 0; }
   Deferred* DeferredOf(const std::string& path);
-  bool UpdateDeferred(Deferred& deferred, const std::function<bool(IniDocument&)>& change);
+  [[nodiscard]] bool UpdateDeferred(Deferred& deferred,
+                                    const std::function<bool(IniDocument&)>& change);
   void InstallPending(const std::string& path);
 
   mode_t ModeOf(const std::string& path, const Identity& identity) const;
@@ -198,7 +194,7 @@ class IniFileStore::DeferredWrites {
   enum class State { Ready, Writing, Written };
 
   void ReplaceInOrder();
-  static bool Rebase(File& file, const std::string& target);
+  [[nodiscard]] static bool Rebase(File& file, const std::string& target);
   void PutBack(File& file);
 
   std::vector<File> files_;  // fixed before any thread but the store's sees them

@@ -7,7 +7,6 @@
 #include "config/IniStorable.h"
 #include "config/ProgramFiles.h"
 #include "editor/EditorTexts.h"
-#include "engine/SupportRoutines.h"
 #include "forms/EditorWindowView.h"
 #include "forms/KeyCodes.h"
 #include "lists/DataLists.h"
@@ -22,7 +21,7 @@ constexpr std::string_view kDeleteKey(&kListSeparator, 1);
 
 }  // namespace
 
-bool DatabaseEditor::Form_Load() {
+bool DatabaseEditor::Open() {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   const std::string mainFile = p_.ini.CurrentIniFile();
   const std::string& workingCopy = p_.files.editorCopyFile;
@@ -37,7 +36,7 @@ bool DatabaseEditor::Form_Load() {
   return true;
 }
 
-void DatabaseEditor::Form_Unload() {
+void DatabaseEditor::OnClosed() {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (!loaded_) return;
   loaded_ = false;
@@ -46,17 +45,17 @@ void DatabaseEditor::Form_Unload() {
 }
 
 void DatabaseEditor::FillCategoryList(int index) {
-  ComboBox& box = view_.cmbCategory(index);
+  ComboBox& box = view_.categoryBox(index);
   box.Clear();
   if (index == 0) {
     for (std::string_view category : kCategories)
       box.AddItem(category);
     box.SetListIndex(kConstantsItem);
-    cmbCategory_Click(0);
+    OnCategoryChosen(0);
     return;
   }
   box.AddItem(text::kNewSubcategoryItem);
-  const std::string category = view_.cmbCategory(0).Text();
+  const std::string category = view_.categoryBox(0).Text();
   if (category == "Examples" || category == "Constants") {
     const std::string& keys =
         category == "Examples" ? p_.lists.ExamplesKeys() : p_.lists.ConstantsKeys();
@@ -66,26 +65,26 @@ void DatabaseEditor::FillCategoryList(int index) {
   // A category without subcategories has no item 1 to choose: the list stays as it was.
   if (box.ListCount() < 2) return;
   box.SetListIndex(1);
-  cmbCategory_Click(1);
+  OnCategoryChosen(1);
 }
 
-void DatabaseEditor::cmbCategory_Click(int index) {
+void DatabaseEditor::OnCategoryChosen(int index) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (index == 0) {
     FillCategoryList(1);
     return;
   }
-  p_.lists.SetList(view_.cmbCategory(0).Text(), view_.cmbCategory(1).Text());
+  p_.lists.SetList(view_.categoryBox(0).Text(), view_.categoryBox(1).Text());
   FillInfoList();
   SelectBlankLine();
 }
 
-void DatabaseEditor::cmbCategory_KeyPress(int index, int& keyAscii) {
+void DatabaseEditor::OnCategoryKey(int index, int& keyAscii) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   if (index == 0) return;
-  ComboBox& box = view_.cmbCategory(1);
+  ComboBox& box = view_.categoryBox(1);
   const std::string typed = box.Text();
   if (box.ListIndex() >= 0 && typed == box.Item(box.ListIndex())) return;
   const std::string_view name = TrimBlanks(typed);
@@ -94,20 +93,20 @@ void DatabaseEditor::cmbCategory_KeyPress(int index, int& keyAscii) {
   for (int item = 0; item < box.ListCount(); ++item) {
     if (EqualsIgnoringCase(box.Item(item), name)) {
       box.SetListIndex(item);
-      cmbCategory_Click(1);
+      OnCategoryChosen(1);
       return;
     }
   }
-  if (!Ask(text::CreateCategoryQuestion(view_.cmbCategory(0).Text()))) return;
+  if (!Ask(text::CreateCategoryQuestion(view_.categoryBox(0).Text()))) return;
   // Its section comes with the first entry stored; the menus do not show it.
   box.AddItem(name);
   box.SetListIndex(box.ListCount() - 1);
-  cmbCategory_Click(1);
+  OnCategoryChosen(1);
 }
 
 void DatabaseEditor::FillInfoList() {
   p_.platform.SetBusyCursor(true);
-  ListBox& list = view_.lstINFO();
+  ListBox& list = view_.entryList();
   list.Clear();
   const std::string& category = p_.lists.ListCategory();
   const std::string& subcategory = p_.lists.ListSubcategory();
@@ -122,51 +121,51 @@ void DatabaseEditor::FillInfoList() {
     EntryFields fields{key, "", ""};
     fields[kValueField] =
         p_.ini.ReadIniValue(category, subcategory, key, &fields[kDescriptionField]);
-    list.AddItem(JoinEntryLine(fields));
+    list.AddItem(JoinEntryListLine(fields));
   }
   for (int field = 0; field < 3; ++field)
-    view_.txtINFO(field).SetText("");
+    view_.field(field).SetText("");
   list.AddItem("");
   p_.platform.SetBusyCursor(false);
 }
 
-void DatabaseEditor::lstINFO_Click() {
+void DatabaseEditor::OnEntryChosen() {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
-  const ListBox& list = view_.lstINFO();
+  const ListBox& list = view_.entryList();
   SplitToFields(list.Item(list.ListIndex()));
   // No line chosen: the fields take a new entry.
   editedLine_ = list.ListIndex() < 0 ? 0 : list.ListIndex();
 }
 
 void DatabaseEditor::SplitToFields(std::string_view line) {
-  const EntryFields fields = SplitEntryLine(line);
+  const EntryFields fields = SplitEntryListLine(line);
   for (int field = 0; field < 3; ++field) {
-    view_.txtINFO(field).SetText(fields[static_cast<std::size_t>(field)]);
+    view_.field(field).SetText(fields[static_cast<std::size_t>(field)]);
   }
 }
 
-void DatabaseEditor::lstINFO_KeyDown(int& keyCode) {
+void DatabaseEditor::OnEntryListKeyDown(int& keyCode) {
   keyCode = 0;
 }
 
-void DatabaseEditor::txtINFO_KeyPress(int index, int& keyAscii) {
+void DatabaseEditor::OnFieldKey(int index, int& keyAscii) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   if (keyAscii != kEnterKey) return;
   keyAscii = 0;
   if (index == kAbbreviationField) {
     // Leaving the abbreviation field stores the entry as leaving it by hand would.
-    view_.txtINFO(kValueField).SetFocus();
-    txtINFO_LostFocus(kAbbreviationField);
+    view_.field(kValueField).SetFocus();
+    OnFieldLeft(kAbbreviationField);
     return;
   }
-  txtINFO_LostFocus(index);
+  OnFieldLeft(index);
 }
 
-void DatabaseEditor::txtINFO_LostFocus(int index) {
+void DatabaseEditor::OnFieldLeft(int index) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
-  const ListBox& list = view_.lstINFO();
+  const ListBox& list = view_.entryList();
   const int edited = editedLine_ < list.ListCount() ? editedLine_ : 0;
-  const EntryFields old = SplitEntryLine(list.Item(edited));
+  const EntryFields old = SplitEntryListLine(list.Item(edited));
   const EntryFields now = TrimmedFields();
   if (now[kAbbreviationField].empty() || now[kValueField].empty()) return;
   if (now == old || !CanStore(now)) return;
@@ -195,11 +194,11 @@ bool DatabaseEditor::StoreInFile(const EntryFields& old, const EntryFields& now,
 }
 
 void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine, int leftField) {
-  ListBox& list = view_.lstINFO();
+  ListBox& list = view_.entryList();
   if (replacedLine != 0) list.RemoveItem(replacedLine);
   // A line of the same key shows a value the file no longer holds.
   RemoveLinesOf(now[kAbbreviationField]);
-  const std::string line = JoinEntryLine(now);
+  const std::string line = JoinEntryListLine(now);
   list.AddItem(line);
   if (list.ListCount() == 0 || !list.Item(0).empty()) list.AddItem("");
   for (int item = 1; item < list.ListCount(); ++item) {
@@ -208,17 +207,17 @@ void DatabaseEditor::ListStoredEntry(const EntryFields& now, int replacedLine, i
       break;
     }
   }
-  lstINFO_Click();
+  OnEntryChosen();
   // Tab from the value to the description stores the entry on the way: the description is
   // typed where the user went, not in front of the abbreviation.
   const Control* focused = view_.FocusedControl();
   for (int field = 0; field < 3; ++field) {
-    if (field != leftField && focused == &view_.txtINFO(field)) return;
+    if (field != leftField && focused == &view_.field(field)) return;
   }
-  view_.txtINFO(kAbbreviationField).SetFocus();
+  view_.field(kAbbreviationField).SetFocus();
 }
 
-void DatabaseEditor::Command1_Click(int index) {
+void DatabaseEditor::OnButton(int index) {
   const IniOperation operation(p_.store);  // each of the user's actions is one operation
   switch (index) {
     case kSave:
@@ -232,7 +231,7 @@ void DatabaseEditor::Command1_Click(int index) {
       break;
     case kNewEntry:
       SelectBlankLine();
-      view_.txtINFO(kAbbreviationField).SetFocus();
+      view_.field(kAbbreviationField).SetFocus();
       break;
     default:
       break;
@@ -251,22 +250,22 @@ void DatabaseEditor::Save() {
 
 // The entry of the selected line goes, without a question; the fields then take a new entry.
 void DatabaseEditor::Delete() {
-  ListBox& list = view_.lstINFO();
+  ListBox& list = view_.entryList();
   const int selected = list.ListIndex();
   if (selected <= 0) return;
-  if (!WriteEntry(SplitEntryLine(list.Item(selected))[kAbbreviationField], kDeleteKey)) return;
+  if (!WriteEntry(SplitEntryListLine(list.Item(selected))[kAbbreviationField], kDeleteKey)) return;
   list.RemoveItem(selected);
   SelectBlankLine();
 }
 
 void DatabaseEditor::Close() {
   view_.Close();
-  Form_Unload();
+  OnClosed();
 }
 
 void DatabaseEditor::SelectBlankLine() {
-  view_.lstINFO().SetListIndex(0);
-  lstINFO_Click();
+  view_.entryList().SetListIndex(0);
+  OnEntryChosen();
 }
 
 bool DatabaseEditor::Ask(const std::string& question) {
@@ -280,7 +279,7 @@ void DatabaseEditor::Tell(const std::string& message) {
 EntryFields DatabaseEditor::TrimmedFields() {
   EntryFields fields;
   for (int field = 0; field < 3; ++field) {
-    TextBox& box = view_.txtINFO(field);
+    TextBox& box = view_.field(field);
     const std::string text = box.Text();
     std::string& trimmed = fields[static_cast<std::size_t>(field)];
     trimmed = TrimBlanks(text);
@@ -329,9 +328,9 @@ bool DatabaseEditor::WriteEntry(std::string_view key, std::string_view value) {
 }
 
 void DatabaseEditor::RemoveLinesOf(std::string_view key) {
-  ListBox& list = view_.lstINFO();
+  ListBox& list = view_.entryList();
   for (int item = list.ListCount() - 1; item >= 1; --item) {
-    if (EqualsIgnoringCase(SplitEntryLine(list.Item(item))[kAbbreviationField], key)) {
+    if (EqualsIgnoringCase(SplitEntryListLine(list.Item(item))[kAbbreviationField], key)) {
       list.RemoveItem(item);
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/EntryLine.h"
+#include "editor/EntryListLine.h"
 #include "forms/EditorWindowEvents.h"
 #include "forms/PlatformServices.h"
 
@@ -32,7 +32,7 @@ struct EditorParts {
 
 class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
  public:
-  // The buttons of Command1.
+  // The buttons, by index.
   static constexpr int kSave = 0, kCancel = 1, kDelete = 2, kNewEntry = 3;
 
   DatabaseEditor(const EditorParts& parts, EditorWindowView& view) : p_(parts), view_(view) {}
@@ -43,31 +43,31 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   // and shows the first subcategory of Constants. When the copy fails it says so and returns
   // false: the window must not open (a stale copy would be saved over newer data), and
   // CurrentIniFile is unchanged.
-  bool Form_Load();
+  [[nodiscard]] bool Open();
   // CurrentIniFile names the main file again; further calls do nothing.
-  void Form_Unload() override;
+  void OnClosed() override;
 
   // 0: the two categories, Constants chosen; 1: "<NEW>" and the subcategories of the category
   // shown, the first one chosen.
   void FillCategoryList(int index);
-  void cmbCategory_Click(int index) override;
+  void OnCategoryChosen(int index) override;
   // Enter in the subcategory box chooses the subcategory typed (letter case and blanks at both
   // ends do not matter), or creates it after asking.
-  void cmbCategory_KeyPress(int index, int& keyAscii) override;
+  void OnCategoryKey(int index, int& keyAscii) override;
   // Fills the list with the entries of ListCategory-ListSubcategory and the blank line, and
   // empties the fields.
   void FillInfoList();
-  void lstINFO_Click() override;
+  void OnEntryChosen() override;
   void SplitToFields(std::string_view line);
   // The list takes no keys.
-  void lstINFO_KeyDown(int& keyCode) override;
-  void txtINFO_KeyPress(int index, int& keyAscii) override;
+  void OnEntryListKeyDown(int& keyCode) override;
+  void OnFieldKey(int index, int& keyAscii) override;
   // Stores the entry in the fields: a new one, a changed one, or under a new abbreviation (after
   // asking whether it replaces the old one or is a copy).
-  void txtINFO_LostFocus(int index) override;
-  void Command1_Click(int index) override;
-  void mnuSave_Click() override { Command1_Click(kSave); }
-  void mnuCancel_Click() override { Command1_Click(kCancel); }
+  void OnFieldLeft(int index) override;
+  void OnButton(int index) override;
+  void OnSave() override { OnButton(kSave); }
+  void OnCancel() override { OnButton(kCancel); }
 
   // The list line whose entry is in the fields; 0 (the blank line) for a new entry.
   int EditedLine() const { return editedLine_; }
@@ -84,10 +84,11 @@ class DatabaseEditor : public ModalWindow, public EditorWindowEvents {
   bool CanStore(const EntryFields& fields);
   // Writes (or with the list separator deletes) a key of ListCategory-ListSubcategory; false,
   // after saying so, when the working copy could not be written.
-  bool WriteEntry(std::string_view key, std::string_view value);
+  [[nodiscard]] bool WriteEntry(std::string_view key, std::string_view value);
   // Writes the entry's key; with rename the old key goes too (oldKeyGone says whether it went).
   // False when the entry could not be stored.
-  bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename, bool& oldKeyGone);
+  [[nodiscard]] bool StoreInFile(const EntryFields& old, const EntryFields& now, bool rename,
+                                 bool& oldKeyGone);
   // Lists the stored entry in place of replacedLine (0: none) and chooses its line. The focus
   // goes to the abbreviation unless the user has put it into another of the fields.
   void ListStoredEntry(const EntryFields& now, int replacedLine, int leftField);

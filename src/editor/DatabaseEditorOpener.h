@@ -20,7 +20,7 @@ class DatabaseEditorOpener {
 
   // Returns when the window has closed, at once when the main file could not be copied; true
   // when Save replaced the main file.
-  bool Open();
+  [[nodiscard]] bool Open();
 
  private:
   EditorParts parts_;

@@ -11,31 +11,27 @@
 #include "engine/MessageTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperatorTable.h"
+#include "text/ScopeExit.h"
 #include "text/TextBasics.h"
 
 namespace torvane {
 
 void Evaluator::EvaluateExpression() {
   readPosition_ = 0;
-  try {
-    Prepare();
-    // Two instances of the passes: without tracking they do no work for it at all.
-    if (tracking_) {
-      exponentFollows_ = false;
-      exactDepth_ = 0;
-      RewritePass<true>();
-      RunTokenLoop<true>();
-      Finish<true>();
-    } else {
-      RewritePass<false>();
-      RunTokenLoop<false>();
-      Finish<false>();
-    }
-  } catch (...) {
-    DropConsumedText();
-    throw;
+  const ScopeExit dropConsumed([this] { DropConsumedText(); });
+  Prepare();
+  // Two instances of the passes: without tracking they do no work for it at all.
+  if (tracking_) {
+    exponentFollows_ = false;
+    exactDepth_ = 0;
+    RewritePass<true>();
+    RunTokenLoop<true>();
+    Finish<true>();
+  } else {
+    RewritePass<false>();
+    RunTokenLoop<false>();
+    Finish<false>();
   }
-  DropConsumedText();
 }
 
 void Evaluator::Prepare() {
@@ -112,10 +108,6 @@ double TokenNumber(std::string_view token) {
   return NumberAtStart(token);
 }
 
-bool StartsWith(const std::string& text, std::size_t at, std::string_view word) {
-  return text.compare(at, word.size(), word) == 0;
-}
-
 }  // namespace
 
 // Turns function names and decimal exponents into one-character operators and puts blanks around
@@ -139,29 +131,29 @@ void Evaluator::RewritePass() {
       ++openEquations;
       continue;
     }
-    if (c == 'E' && !StartsWith(in, p, "EXP")) {
+    if (c == 'E' && !StartsWithAt(in, p, "EXP")) {
       // Every E that does not start EXP is an exponent marker: 1.5E-3 is 1.5 @ 10 ^ -3.
       out += " @ 10 ^ ";
       continue;
     }
     switch (c) {
       case 'L':
-        if (StartsWith(in, p, "LOG")) {
+        if (StartsWithAt(in, p, "LOG")) {
           in[p + 1] = in[p + 2] = ' ';
-        } else if (StartsWith(in, p, "LN")) {
+        } else if (StartsWithAt(in, p, "LN")) {
           c = ' ';  // a blank and N remain
         }
         break;
       case 'P':
-        if (StartsWith(in, p, "PH")) in[p + 1] = ' ';
+        if (StartsWithAt(in, p, "PH")) in[p + 1] = ' ';
         break;
       case 'E':
         in[p + 1] = in[p + 2] = ' ';  // EXP
         break;
       case 'S':
-        if (StartsWith(in, p, "SQRT")) {
+        if (StartsWithAt(in, p, "SQRT")) {
           in[p + 1] = in[p + 2] = in[p + 3] = ' ';
-        } else if (StartsWith(in, p, "SQR")) {
+        } else if (StartsWithAt(in, p, "SQR")) {
           in[p + 1] = in[p + 2] = ' ';
         }
         break;

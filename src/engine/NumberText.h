@@ -16,6 +16,10 @@ double NumberAtStart(std::string_view text);
 // The whole text as a number: blanks at both ends, an optional sign, digits with an optional
 // decimal point and an optional exponent (E or D). Empty when anything else is in the text.
 std::optional<double> ParseNumber(std::string_view text);
+// True when the text converts to a number (see ParseNumber).
+inline bool IsNumber(std::string_view text) {
+  return ParseNumber(text).has_value();
+}
 
 // The general text form of a number: at most 15 significant digits, no leading blank, a "-" for
 // negative values, trailing zeros dropped, and the exponent form (1E+15, 1.5E-05) when the

@@ -38,7 +38,8 @@ std::string ConsolePlatform::ClipboardText() {
 
 void ConsolePlatform::FlushClipboard() {
   if (!clipboardChanged_) return;
-  desktop_.Write(clipboard_);
+  // Without a display or a clipboard tool the text stays in the program's output alone.
+  (void)desktop_.Write(clipboard_);
   clipboardChanged_ = false;
 }
 

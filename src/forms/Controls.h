@@ -93,18 +93,6 @@ class ComboBox : public Control {
   virtual void SetText(std::string_view text) = 0;
 };
 
-// A control array of labels (the link items): element 0 exists from the start, the others are
-// created at run time and never removed.
-class LabelArray {
- public:
-  virtual ~LabelArray() = default;
-  virtual bool Exists(int index) const = 0;
-  // Creates element index; returns false when it exists already.
-  virtual bool Load(int index) = 0;
-  // Element index; it must exist.
-  virtual Label& Item(int index) = 0;
-};
-
 class MenuItem {
  public:
   virtual ~MenuItem() = default;

@@ -15,7 +15,7 @@ class DesktopClipboard {
   DesktopClipboard();
   bool CanRead() const { return readCommand_.has_value(); }
   // Replaces the clipboard's text; false when it could not.
-  bool Write(std::string_view text) const;
+  [[nodiscard]] bool Write(std::string_view text) const;
   // The clipboard's text, "" when there is none or no tool.
   std::string Read() const;
 

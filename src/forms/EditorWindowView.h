@@ -12,13 +12,13 @@ class EditorWindowView {
  public:
   virtual ~EditorWindowView() = default;
   // 0: the category (a drop-down list), 1: the subcategory (a combo box with an edit field).
-  virtual ComboBox& cmbCategory(int index) = 0;
+  virtual ComboBox& categoryBox(int index) = 0;
   // 0: abbreviation, 1: value, 2: description.
-  virtual TextBox& txtINFO(int index) = 0;
+  virtual TextBox& field(int index) = 0;
   // The entries of the subcategory; sorted, so the blank line is line 0.
-  virtual ListBox& lstINFO() = 0;
+  virtual ListBox& entryList() = 0;
   // 0 and 1: the hidden Save and Cancel buttons, 2: "Delete", 3: "OK".
-  virtual Button& Command1(int index) = 0;
+  virtual Button& button(int index) = 0;
   // The control that has the focus, nullptr when none has it.
   virtual const Control* FocusedControl() const = 0;
   // Closes (unloads) the window.

@@ -9,7 +9,8 @@ namespace torvane::main_window {
 
 inline constexpr std::string_view kDesignCaption = " Nerrith";
 inline constexpr int kLeft = 690, kTop = 1620, kWidth = 8280, kHeight = 4845;
-// The design caption of txtX and txtE: read back as the number 0 until a result replaces it.
+// The design caption of resultLabel and errorLabel: read back as the number 0 until a result
+// replaces it.
 inline constexpr std::string_view kResultPlaceholder = "txtX";
 
 inline constexpr std::array<ControlSpec, 14> kControls{{

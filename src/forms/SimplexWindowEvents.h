@@ -7,16 +7,16 @@ namespace torvane {
 class SimplexWindowEvents {
  public:
   virtual ~SimplexWindowEvents() = default;
-  virtual void cmd_ok_Click() = 0;
-  virtual void cmd_save_Click() = 0;
-  virtual void cmd_cancel_Click() = 0;
+  virtual void OnGo() = 0;
+  virtual void OnSave() = 0;
+  virtual void OnCancel() = 0;
   // The window was closed by other means (the title bar's close button, Escape).
-  virtual void Form_Unload() = 0;
-  virtual void entry_x0_Change() = 0;
-  virtual void entry_xinit_Change() = 0;
+  virtual void OnClosed() = 0;
+  virtual void OnStartChanged() = 0;
+  virtual void OnStepChanged() = 0;
   // The key may be swallowed (set to 0).
-  virtual void entry_x0_KeyPress(int& keyAscii) = 0;
-  virtual void entry_xinit_KeyPress(int& keyAscii) = 0;
+  virtual void OnStartKey(int& keyAscii) = 0;
+  virtual void OnStepKey(int& keyAscii) = 0;
 };
 
 }  // namespace torvane

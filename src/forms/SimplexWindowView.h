@@ -11,15 +11,15 @@ namespace torvane {
 class SimplexWindowView {
  public:
   virtual ~SimplexWindowView() = default;
-  virtual Label& label_formula() = 0;
-  virtual TextBox& entry_x0() = 0;
-  virtual TextBox& entry_xinit() = 0;
-  virtual Label& label_x() = 0;
-  virtual Label& label_error() = 0;
-  virtual Label& label_step() = 0;
-  virtual Button& cmd_ok() = 0;
-  virtual Button& cmd_cancel() = 0;
-  virtual Button& cmd_save() = 0;
+  virtual Label& equationLabel() = 0;
+  virtual TextBox& startBox() = 0;
+  virtual TextBox& stepBox() = 0;
+  virtual Label& xLabel() = 0;
+  virtual Label& errorLabel() = 0;
+  virtual Label& stepLabel() = 0;
+  virtual Button& goButton() = 0;
+  virtual Button& cancelButton() = 0;
+  virtual Button& saveButton() = 0;
   // The control that has the focus, nullptr when none has it.
   virtual const Control* FocusedControl() const = 0;
   // Closes (unloads) the window.

@@ -62,7 +62,7 @@ std::string ConstantLookup::FindConstant(std::string_view category, const std::s
       if (prefix.empty()) {
         std::string value = ini_.ReadIniValue(category, key, name);
         if (!value.empty()) return value;
-      } else if (name.compare(0, prefix.size(), prefix) == 0) {
+      } else if (name.starts_with(prefix)) {
         name.erase(0, prefix.size());
         subcategory = key;
         break;

@@ -3,10 +3,9 @@
 // second server on the same folder) may have changed the files since. One look at each file's
 // identity, without reading it.
 
-#include <sys/stat.h>
-
 #include <array>
-#include <string>
+
+#include "config/FileIdentity.h"
 
 namespace torvane {
 
@@ -18,19 +17,8 @@ class KeyListsFreshness {
   bool Changed(const ProgramFiles& files);
 
  private:
-  struct Seen {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    timespec statusChanged = {};
-    bool operator==(const Seen& other) const;
-  };
-  static Seen Look(const std::string& path);
-
   bool looked_ = false;
-  std::array<Seen, 2> seen_{};
+  std::array<FileIdentity, 2> seen_{};
 };
 
 }  // namespace torvane

@@ -52,7 +52,6 @@ class SimplexSearch {
   // and EvaluationError.
   BatchOutcome RunBatch(const Progress& progress = {});
 
-  double BetterX() const { return x2_; }
   double BetterError() const { return e2_; }
   // The better point, NoValue while no point was evaluated.
   double BetterResult() const { return e2_ == kSearchLimit ? kNoValue : x2_; }

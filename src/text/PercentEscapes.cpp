@@ -1,22 +1,14 @@
 #include "text/PercentEscapes.h"
 
+#include "text/TextBasics.h"
+
 namespace torvane {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 void DecodePercentEscapes(std::string& text) {
   std::size_t i = text.find('%');
   while (i != std::string::npos && i + 2 < text.size()) {
-    int high = HexValue(text[i + 1]);
-    int low = HexValue(text[i + 2]);
+    int high = HexDigitValue(text[i + 1]);
+    int low = HexDigitValue(text[i + 2]);
     if (low < 0) {
       low = high;
       high = -1;

@@ -41,8 +41,9 @@ void ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     ReplaceEachOnce(text, marker, replacement);
     return;
   }
-  ReplaceRepeatedly(text, search, replacement, CompareCase::Exact, kMaxTextLength,
-                    kMaxReplacements);
+  // Only a rewrite that never settles meets the guards; the text then keeps what was done.
+  (void)ReplaceRepeatedly(text, search, replacement, CompareCase::Exact, kMaxTextLength,
+                          kMaxReplacements);
 }
 
 }  // namespace torvane

@@ -17,7 +17,8 @@ enum class CompareCase {
 // Stops after the replacement that makes the text longer than maxLength or the number of
 // replacements greater than maxReplacements, and then returns false; the text holds what was
 // done. One pass over the text, plus the characters of the replacements made.
-bool ReplaceRepeatedly(std::string& text, std::string_view search, std::string_view replacement,
-                       CompareCase compare, std::size_t maxLength, std::size_t maxReplacements);
+[[nodiscard]] bool ReplaceRepeatedly(std::string& text, std::string_view search,
+                                     std::string_view replacement, CompareCase compare,
+                                     std::size_t maxLength, std::size_t maxReplacements);
 
 }  // namespace torvane

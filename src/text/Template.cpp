@@ -32,8 +32,7 @@ std::string FillTemplate(std::string_view value, std::string_view templateText) 
   std::string t(TrimBlanks(templateText));
   ReplaceAll(t, "'", "\"");
   if (value.empty()) return t;
-  std::string escaped(value);
-  EscapeHtml(escaped);
+  const std::string escaped = EscapeForTemplate(value);
   std::size_t p = t.find(kMarker);
   while (p != std::string::npos) {
     t.replace(p, kMarker.size(), escaped);

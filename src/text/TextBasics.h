@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvane {
 
@@ -37,6 +38,42 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
   return text;
 }
 
+// Whether the text from position at on begins with word (at must not lie beyond the text).
+inline bool StartsWithAt(std::string_view text, std::size_t at, std::string_view word) {
+  return text.substr(at).starts_with(word);
+}
+
+// The value of a hexadecimal digit (either case), -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The items of a list written with commas, blanks or tabs between them; empty ones are dropped.
+inline std::vector<std::string> ListItems(std::string_view text) {
+  std::vector<std::string> items;
+  std::string item;
+  for (const char c : text) {
+    if (c == ',' || c == ' ' || c == '\t') {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+// The text without any blank (other white space, such as tabs, stays).
+inline std::string RemoveSpaces(std::string_view text) {
+  std::string result(text);
+  std::erase(result, ' ');
+  return result;
+}
+
 // ASCII case mapping; other bytes (UTF-8 included) pass unchanged.
 constexpr char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
@@ -54,6 +91,12 @@ inline std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result)
     c = UpperAscii(c);
+  return result;
+}
+inline std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    c = LowerAscii(c);
   return result;
 }
 inline void MakeUpperCase(std::string& text) {

@@ -40,7 +40,7 @@ class CompositionWindow : public QDialog {
 
 // Opens composition windows for the main window's context menus. They live until the user
 // closes them (or the main window goes). Copy puts the table into the clipboard and says so in
-// clipboardLabel (the main window's lblClip), when there is one.
+// clipboardLabel (the main window's), when there is one.
 class CompositionWindows {
  public:
   CompositionWindows(FormulaParser& parser, PlatformServices& platform, QWidget* parent,

@@ -103,10 +103,8 @@ void BuiltForm::ChainTabOrder(const FormDesign& design) {
   }
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [tabIndex, widget] : ordered)
-    tabOrder_.push_back(widget);
-  for (std::size_t i = 1; i < tabOrder_.size(); ++i) {
-    QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+  for (std::size_t i = 1; i < ordered.size(); ++i) {
+    QWidget::setTabOrder(ordered[i - 1].second, ordered[i].second);
   }
 }
 

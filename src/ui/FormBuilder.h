@@ -35,8 +35,6 @@ class BuiltForm {
   W* Get(std::string_view name) const {
     return static_cast<W*>(Widget(name));
   }
-  // The widgets that take the focus by Tab, in the order Tab visits them.
-  const std::vector<QWidget*>& TabOrder() const { return tabOrder_; }
 
  private:
   QWidget* Make(const ControlSpec& spec, const FormDesign& design);
@@ -44,7 +42,6 @@ class BuiltForm {
 
   DesignForm& form_;
   std::map<std::string, QWidget*, std::less<>> widgets_;
-  std::vector<QWidget*> tabOrder_;
 };
 
 }  // namespace torvane

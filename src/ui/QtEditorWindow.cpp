@@ -127,35 +127,34 @@ void QtEditorWindow::Connect() {
   };
   for (int index = 0; index < 2; ++index) {
     combos_[Slot(index)]->SetHandlers(
-        {report([index](EditorWindowEvents& e) { e.cmbCategory_Click(index); }),
+        {report([index](EditorWindowEvents& e) { e.OnCategoryChosen(index); }),
          [this, index](int& keyAscii) {
-           if (events_ != nullptr) events_->cmbCategory_KeyPress(index, keyAscii);
+           if (events_ != nullptr) events_->OnCategoryKey(index, keyAscii);
          }});
   }
   for (int index = 0; index < 3; ++index) {
     auto* field = static_cast<FieldEdit*>(fields_[Slot(index)]->widget());
     field->SetKeyPressHandler([this, index](int& keyAscii) {
-      if (events_ != nullptr) events_->txtINFO_KeyPress(index, keyAscii);
+      if (events_ != nullptr) events_->OnFieldKey(index, keyAscii);
     });
-    field->SetLostFocusHandler(
-        report([index](EditorWindowEvents& e) { e.txtINFO_LostFocus(index); }));
+    field->SetLostFocusHandler(report([index](EditorWindowEvents& e) { e.OnFieldLeft(index); }));
   }
   // The arrows move through the entries as clicks do; other keys go to the logic.
-  list_->SetHandlers({report([](EditorWindowEvents& e) { e.lstINFO_Click(); }),
+  list_->SetHandlers({report([](EditorWindowEvents& e) { e.OnEntryChosen(); }),
                       {},
                       [this](int& keyCode) {
-                        if (events_ != nullptr) events_->lstINFO_KeyDown(keyCode);
+                        if (events_ != nullptr) events_->OnEntryListKeyDown(keyCode);
                       },
                       true});
   for (int index = 0; index < 4; ++index) {
     QObject::connect(buttons_[Slot(index)]->widget(), &QPushButton::clicked, dialog_.get(),
-                     report([index](EditorWindowEvents& e) { e.Command1_Click(index); }));
+                     report([index](EditorWindowEvents& e) { e.OnButton(index); }));
   }
   QObject::connect(save_, &QAction::triggered, dialog_.get(),
-                   report([](EditorWindowEvents& e) { e.mnuSave_Click(); }));
+                   report([](EditorWindowEvents& e) { e.OnSave(); }));
   QObject::connect(cancel_, &QAction::triggered, dialog_.get(),
-                   report([](EditorWindowEvents& e) { e.mnuCancel_Click(); }));
-  dialog_->SetClosedByUserHandler(report([](EditorWindowEvents& e) { e.Form_Unload(); }));
+                   report([](EditorWindowEvents& e) { e.OnCancel(); }));
+  dialog_->SetClosedByUserHandler(report([](EditorWindowEvents& e) { e.OnClosed(); }));
 }
 
 QAction* QtEditorWindow::MenuAction(std::string_view name) const {

@@ -37,13 +37,13 @@ class QtEditorWindow : public EditorWindowView {
 
   WindowDialog& Dialog() { return *dialog_; }
   QMenuBar& MenuBar() { return *menuBar_; }
-  // The design menu items mnuSave and mnuCancel, nullptr for others.
+  // The design menu items "mnuSave" and "mnuCancel", nullptr for others.
   QAction* MenuAction(std::string_view name) const;
 
-  QtComboBox& cmbCategory(int index) override { return *combos_.at(Slot(index)); }
-  QtFieldTextBox& txtINFO(int index) override { return *fields_.at(Slot(index)); }
-  QtListBox& lstINFO() override { return *list_; }
-  QtButton& Command1(int index) override { return *buttons_.at(Slot(index)); }
+  QtComboBox& categoryBox(int index) override { return *combos_.at(Slot(index)); }
+  QtFieldTextBox& field(int index) override { return *fields_.at(Slot(index)); }
+  QtListBox& entryList() override { return *list_; }
+  QtButton& button(int index) override { return *buttons_.at(Slot(index)); }
   const Control* FocusedControl() const override;
   void Close() override { dialog_->CloseForLogic(); }
   void SetEvents(EditorWindowEvents* events) override;

@@ -86,7 +86,7 @@ QtMainWindow::QtMainWindow(const DesignScale& scale) : window_(std::make_unique<
   window_->resize(form_->sizeHint() + QSize(0, window_->menuBar()->sizeHint().height()));
   FitOnScreen(*window_, QPoint(scale.Px(layout::kLeft), scale.Px(layout::kTop)));
   FitOnScreenWhenShown(*window_);
-  entryline_->SetFocus();  // first in the tab order
+  entryLine_->SetFocus();  // first in the tab order
 }
 
 QtMainWindow::~QtMainWindow() {
@@ -110,31 +110,31 @@ void QtMainWindow::BuildControls(const DesignScale& scale) {
   built_ = std::make_unique<BuiltForm>(
       *form_, scale, FormDesign{layout::kControls, FollowOf, MakeSpecialWidget, ExtraTabIndexOf});
   const BuiltForm& built = *built_;
-  label1_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label1"));
+  promptLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label1"));
   auto* entry = built.Get<EntryEdit>("entryline");
-  entryline_ = std::make_unique<QtEntryTextBox>(entry);
-  calculate_ = std::make_unique<QtButton>(built.Get<QPushButton>("Calculate"));
-  lstKey_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstKey"), true);
-  label2_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label2"));
-  memories_ = std::make_unique<QtListBox>(built.Get<QListWidget>("memories"), false);
-  lblX_ = std::make_unique<QtLabel>(built.Get<QLabel>("LblX"));
-  txtX_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtX"));
-  lblE_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblE"));
-  txtE_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtE"));
-  lblClip_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblClip"));
-  lstLink_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstLink"), false);
-  lnkWWW_ = std::make_unique<QtLabelArray>(built.Get<QLabel>("lnkWWW"));
+  entryLine_ = std::make_unique<QtEntryTextBox>(entry);
+  calculateButton_ = std::make_unique<QtButton>(built.Get<QPushButton>("Calculate"));
+  sideList_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstKey"), true);
+  memoriesHint_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label2"));
+  memoryList_ = std::make_unique<QtListBox>(built.Get<QListWidget>("memories"), false);
+  resultCaption_ = std::make_unique<QtLabel>(built.Get<QLabel>("LblX"));
+  resultLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtX"));
+  errorCaption_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblE"));
+  errorLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("txtE"));
+  clipboardLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("lblClip"));
+  linkQueue_ = std::make_unique<QtListBox>(built.Get<QListWidget>("lstLink"), false);
+  linkItem_ = std::make_unique<QtLabel>(built.Get<QLabel>("lnkWWW"));
   // However long a value, the formulas of all memory lines stand in one column; the side list
   // shows names, values and descriptions in columns, none wider than about half the list.
-  memories_->FitColumnsToWidestLines();
-  lstKey_->FitColumnsToWidestLines(0.45);
+  memoryList_->FitColumnsToWidestLines();
+  sideList_->FitColumnsToWidestLines(0.45);
   QLineEdit& filter = built.Get<FilterableList>("lstKey")->FilterField();
-  lstKey_->AttachFilterField(&filter);
-  QWidget::setTabOrder(memories_->widget(), &filter);
-  QWidget::setTabOrder(&filter, lstKey_->widget());
-  Colour(lblE_->widget(), Qt::red);
-  Colour(txtE_->widget(), Qt::red);
-  Colour(lblClip_->widget(), Qt::blue);
+  sideList_->AttachFilterField(&filter);
+  QWidget::setTabOrder(memoryList_->widget(), &filter);
+  QWidget::setTabOrder(&filter, sideList_->widget());
+  Colour(errorCaption_->widget(), Qt::red);
+  Colour(errorLabel_->widget(), Qt::red);
+  Colour(clipboardLabel_->widget(), Qt::blue);
 }
 
 void QtMainWindow::BuildMenus() {
@@ -165,14 +165,15 @@ void QtMainWindow::BuildMenus() {
     action->setCheckable(true);
     action->setChecked(item.checkedAtStart);
   }
-  optQuick_ = std::make_unique<QtMenuItem>(actions_.at("optQuick"));
-  optCodes_ = std::make_unique<QtMenuItem>(actions_.at("optCodes"));
-  optRadicals_ = std::make_unique<QtMenuItem>(actions_.at("optRadicals"));
-  optInputDigits_ = std::make_unique<QtMenuItem>(actions_.at("optInputDigits"));
+  quickSimplexOption_ = std::make_unique<QtMenuItem>(actions_.at("optQuick"));
+  abbreviationsOption_ = std::make_unique<QtMenuItem>(actions_.at("optCodes"));
+  expandRadicalsOption_ = std::make_unique<QtMenuItem>(actions_.at("optRadicals"));
+  digitsFromInputOption_ = std::make_unique<QtMenuItem>(actions_.at("optInputDigits"));
 
-  mnuExp_ = ItemArray("mnuExamples", "mnuExp", &MainWindowController::mnuExp_Click);
-  mnuConst_ = ItemArray("mnuConstants", "mnuConst", &MainWindowController::mnuConst_Click);
-  mnuMore_ = ItemArray("mnuContributed", "mnuMore", &MainWindowController::mnuMore_Click);
+  examplesMenu_ = ItemArray("mnuExamples", "mnuExp", &MainWindowController::OnExamplesMenu);
+  constantsMenu_ = ItemArray("mnuConstants", "mnuConst", &MainWindowController::OnConstantsMenu);
+  contributedMenu_ =
+      ItemArray("mnuContributed", "mnuMore", &MainWindowController::OnContributedMenu);
   BuildHelpMenu();
 }
 
@@ -217,21 +218,21 @@ std::unique_ptr<QtMenuItemArray> QtMainWindow::ItemArray(
 }
 
 void QtMainWindow::DescribeForAccessibility() {
-  QWidget* entry = entryline_->widget();
+  QWidget* entry = entryLine_->widget();
   entry->setAccessibleName(QStringLiteral("Entry line"));
-  entry->setAccessibleDescription(label1_->widget()->text());
-  QWidget* list = memories_->widget();
+  entry->setAccessibleDescription(promptLabel_->widget()->text());
+  QWidget* list = memoryList_->widget();
   list->setAccessibleName(QStringLiteral("Memories"));
-  list->setAccessibleDescription(label2_->widget()->text() +
+  list->setAccessibleDescription(memoriesHint_->widget()->text() +
                                  QStringLiteral(". Keyboard: Space inserts the memory, Enter "
                                                 "recalls its formula."));
-  lstKey_->widget()->setAccessibleName(QStringLiteral("Entries of the chosen list"));
-  lstKey_->widget()->setAccessibleDescription(
+  sideList_->widget()->setAccessibleName(QStringLiteral("Entries of the chosen list"));
+  sideList_->widget()->setAccessibleDescription(
       QStringLiteral("Click an entry, or press Space on it, to use it in the entry line."));
-  lstLink_->widget()->setAccessibleName(QStringLiteral("Queued link requests"));
-  txtX_->widget()->setAccessibleDescription(QStringLiteral("the result x"));
-  txtE_->widget()->setAccessibleDescription(QStringLiteral("the error estimate err"));
-  lblClip_->widget()->setAccessibleDescription(QStringLiteral("what the clipboard holds"));
+  linkQueue_->widget()->setAccessibleName(QStringLiteral("Queued link requests"));
+  resultLabel_->widget()->setAccessibleDescription(QStringLiteral("the result x"));
+  errorLabel_->widget()->setAccessibleDescription(QStringLiteral("the error estimate err"));
+  clipboardLabel_->widget()->setAccessibleDescription(QStringLiteral("what the clipboard holds"));
 }
 
 void QtMainWindow::Notify(void (MainWindowController::*handler)()) {
@@ -239,49 +240,51 @@ void QtMainWindow::Notify(void (MainWindowController::*handler)()) {
 }
 
 void QtMainWindow::ConnectControls() {
-  auto* entry = static_cast<EntryEdit*>(entryline_->widget());
+  auto* entry = static_cast<EntryEdit*>(entryLine_->widget());
   entry->SetKeyPressHandler([this](int& keyAscii) {
-    if (keyAscii == kEnterKey) history_.Record(entryline_->Text());
-    if (controller_ != nullptr) controller_->entryline_KeyPress(keyAscii);
+    if (keyAscii == kEnterKey) history_.Record(entryLine_->Text());
+    if (controller_ != nullptr) controller_->OnEntryLineKey(keyAscii);
   });
   entry->SetRecallHandler([this](bool older) {
     const std::optional<std::string> line =
-        older ? history_.Older(entryline_->Text()) : history_.Newer();
+        older ? history_.Older(entryLine_->Text()) : history_.Newer();
     if (!line) return false;
-    entryline_->SetText(*line);
-    entryline_->SetSelStart(static_cast<int>(line->size()));
+    entryLine_->SetText(*line);
+    entryLine_->SetSelStart(static_cast<int>(line->size()));
     return true;
   });
-  QObject::connect(calculate_->widget(), &QPushButton::clicked, window_.get(), [this] {
-    history_.Record(entryline_->Text());
-    Notify(&MainWindowController::Calculate_Click);
+  QObject::connect(calculateButton_->widget(), &QPushButton::clicked, window_.get(), [this] {
+    history_.Record(entryLine_->Text());
+    Notify(&MainWindowController::OnCalculate);
   });
-  memories_->SetHandlers({[this] { Notify(&MainWindowController::memories_Click); },
-                          [this] { Notify(&MainWindowController::memories_DblClick); },
-                          {}});
+  memoryList_->SetHandlers({[this] { Notify(&MainWindowController::OnMemoryClicked); },
+                            [this] { Notify(&MainWindowController::OnMemoryDoubleClicked); },
+                            {}});
   // A double click begins with a click, which uses the entry: the double click adds nothing.
-  lstKey_->SetHandlers({[this] { Notify(&MainWindowController::lstKey_Click); }, {}, {}});
+  sideList_->SetHandlers({[this] { Notify(&MainWindowController::OnListEntryChosen); }, {}, {}});
 
   auto onChosen = [this](std::string_view name, void (MainWindowController::*handler)()) {
     QObject::connect(actions_.at(std::string(name)), &QAction::triggered, window_.get(),
                      [this, handler] { Notify(handler); });
   };
-  onChosen("mnuReset", &MainWindowController::mnuReset_Click);
-  onChosen("mnuExit", &MainWindowController::mnuExit_Click);
-  onChosen("mnuAbout", &MainWindowController::mnuAbout_Click);
-  onChosen("mnuModify", &MainWindowController::mnuModify_Click);
+  onChosen("mnuReset", &MainWindowController::OnReset);
+  onChosen("mnuExit", &MainWindowController::OnExit);
+  onChosen("mnuAbout", &MainWindowController::OnAbout);
+  onChosen("mnuModify", &MainWindowController::OnModifyDatabase);
   QObject::connect(menus_.at("mnuOptions"), &QMenu::aboutToShow, window_.get(),
-                   [this] { Notify(&MainWindowController::mnuOptions_Click); });
-  ReportChoiceOnly(optQuick_->action(), [this] { Notify(&MainWindowController::optQuick_Click); });
-  ReportChoiceOnly(optCodes_->action(), [this] { Notify(&MainWindowController::optCodes_Click); });
-  ReportChoiceOnly(optRadicals_->action(),
-                   [this] { Notify(&MainWindowController::optRadicals_Click); });
-  ReportChoiceOnly(optInputDigits_->action(),
-                   [this] { Notify(&MainWindowController::optInputDigits_Click); });
+                   [this] { Notify(&MainWindowController::OnOptionsMenuOpened); });
+  ReportChoiceOnly(quickSimplexOption_->action(),
+                   [this] { Notify(&MainWindowController::OnQuickSimplexToggled); });
+  ReportChoiceOnly(abbreviationsOption_->action(),
+                   [this] { Notify(&MainWindowController::OnAbbreviationsToggled); });
+  ReportChoiceOnly(expandRadicalsOption_->action(),
+                   [this] { Notify(&MainWindowController::OnExpandRadicalsToggled); });
+  ReportChoiceOnly(digitsFromInputOption_->action(),
+                   [this] { Notify(&MainWindowController::OnDigitsFromInputToggled); });
 }
 
 void QtMainWindow::ExtendEntryMenu(QMenu& menu) {
-  const std::string text = entryline_->Text();
+  const std::string text = entryLine_->Text();
   menu.addSeparator();
   if (openComposition_) {
     QAction* composition = menu.addAction(QString::fromLatin1(kCompositionItem));
@@ -298,7 +301,7 @@ void QtMainWindow::ExtendEntryMenu(QMenu& menu) {
 
 void QtMainWindow::SetReactionHandler(std::function<void(const std::string& text)> open) {
   openReaction_ = std::move(open);
-  static_cast<EntryEdit*>(entryline_->widget())->SetContextMenuExtender([this](QMenu& menu) {
+  static_cast<EntryEdit*>(entryLine_->widget())->SetContextMenuExtender([this](QMenu& menu) {
     ExtendEntryMenu(menu);
   });
   QMenu* examples = menus_.at("mnuExamples");
@@ -312,10 +315,10 @@ void QtMainWindow::SetReactionHandler(std::function<void(const std::string& text
 
 void QtMainWindow::SetCompositionHandler(std::function<void(const std::string& formula)> open) {
   openComposition_ = std::move(open);
-  static_cast<EntryEdit*>(entryline_->widget())->SetContextMenuExtender([this](QMenu& menu) {
+  static_cast<EntryEdit*>(entryLine_->widget())->SetContextMenuExtender([this](QMenu& menu) {
     ExtendEntryMenu(menu);
   });
-  QListWidget* list = memories_->widget();
+  QListWidget* list = memoryList_->widget();
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(
       list, &QWidget::customContextMenuRequested, window_.get(), [this, list](const QPoint& at) {
@@ -330,11 +333,11 @@ void QtMainWindow::SetCompositionHandler(std::function<void(const std::string& f
 }
 
 std::unique_ptr<QMenu> QtMainWindow::MemoryContextMenu(int line) {
-  const std::string formula = FormulaOfMemoryLine(memories_->Item(line));
+  const std::string formula = FormulaOfMemoryLine(memoryList_->Item(line));
   const std::string inner = FormulaOfText(formula);
   // Only the lines of molar masses: MW(...) around a formula.
   if (!openComposition_ || inner.empty() || inner == formula) return nullptr;
-  auto menu = std::make_unique<QMenu>(memories_->widget());
+  auto menu = std::make_unique<QMenu>(memoryList_->widget());
   QAction* composition = menu->addAction(QString::fromLatin1(kCompositionItem));
   QObject::connect(composition, &QAction::triggered, window_.get(),
                    [this, inner] { openComposition_(inner); });
@@ -361,18 +364,18 @@ void QtMainWindow::SetCaption(std::string_view caption) {
 
 Control* QtMainWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
-      {"Label1", label1_.get()},       {"entryline", entryline_.get()},
-      {"Calculate", calculate_.get()}, {"lstKey", lstKey_.get()},
-      {"Label2", label2_.get()},       {"memories", memories_.get()},
-      {"LblX", lblX_.get()},           {"txtX", txtX_.get()},
-      {"lblE", lblE_.get()},           {"txtE", txtE_.get()},
-      {"lblClip", lblClip_.get()},     {"lstLink", lstLink_.get()},
-      {"lnkWWW", &lnkWWW_->Item(0)},
+      {"Label1", promptLabel_.get()},        {"entryline", entryLine_.get()},
+      {"Calculate", calculateButton_.get()}, {"lstKey", sideList_.get()},
+      {"Label2", memoriesHint_.get()},       {"memories", memoryList_.get()},
+      {"LblX", resultCaption_.get()},        {"txtX", resultLabel_.get()},
+      {"lblE", errorCaption_.get()},         {"txtE", errorLabel_.get()},
+      {"lblClip", clipboardLabel_.get()},    {"lstLink", linkQueue_.get()},
+      {"lnkWWW", linkItem_.get()},
   };
   for (const auto& [controlName, control] : controls) {
     if (controlName == name) return control;
   }
-  return nullptr;  // Timer1 is the event loop's timer, not a control of the window
+  return nullptr;  // the design's timer is the event loop's, not a control of the window
 }
 
 }  // namespace torvane

@@ -13,7 +13,6 @@
 #include "ui/HelpWindow.h"
 #include "ui/QtButton.h"
 #include "ui/QtLabel.h"
-#include "ui/QtLabelArray.h"
 #include "ui/QtListBox.h"
 #include "ui/QtMenuItems.h"
 #include "ui/QtTextBox.h"
@@ -45,11 +44,10 @@ class QtMainWindow : public MainWindowView {
   void SetReactionHandler(std::function<void(const std::string& text)> open);
   // The context menu of a memory line (nullptr when the line offers none); the caller runs it.
   std::unique_ptr<QMenu> MemoryContextMenu(int line);
-  // The menu bar's menus by design name (mnuFile ... mnuContributed, and mnuHelp), nullptr for
-  // others.
+  // The menu bar's menus by design name (the design's menus and "mnuHelp"), nullptr for others.
   QMenu* Menu(std::string_view name) const;
-  // A design menu item (mnuReset, optQuick, mnuAbout ..., and mnuGuide, mnuKeys of Help),
-  // nullptr for others.
+  // A menu item by its design name (the File and Options menus' items, the About menu, and
+  // "mnuGuide" and "mnuKeys" of Help), nullptr for others.
   QAction* MenuAction(std::string_view name) const;
   // The user guide the Help window shows (TORVANE.TXT of the program folder).
   void SetUserGuide(std::string path) { userGuide_ = std::move(path); }
@@ -59,27 +57,25 @@ class QtMainWindow : public MainWindowView {
   std::string Caption() const override;
   void SetCaption(std::string_view caption) override;
 
-  QtLabel& Label1() override { return *label1_; }
-  QtEntryTextBox& entryline() override { return *entryline_; }
-  QtButton& Calculate() override { return *calculate_; }
-  QtListBox& lstKey() override { return *lstKey_; }
-  QtLabel& Label2() override { return *label2_; }
-  QtListBox& memories() override { return *memories_; }
-  QtLabel& LblX() override { return *lblX_; }
-  QtLabel& txtX() override { return *txtX_; }
-  QtLabel& lblE() override { return *lblE_; }
-  QtLabel& txtE() override { return *txtE_; }
-  QtLabel& lblClip() override { return *lblClip_; }
-  QtListBox& lstLink() override { return *lstLink_; }
-  QtLabelArray& lnkWWW() override { return *lnkWWW_; }
+  QtLabel& promptLabel() override { return *promptLabel_; }
+  QtEntryTextBox& entryLine() override { return *entryLine_; }
+  QtButton& calculateButton() override { return *calculateButton_; }
+  QtListBox& sideList() override { return *sideList_; }
+  QtLabel& memoriesHint() override { return *memoriesHint_; }
+  QtListBox& memoryList() override { return *memoryList_; }
+  QtLabel& resultCaption() override { return *resultCaption_; }
+  QtLabel& resultLabel() override { return *resultLabel_; }
+  QtLabel& errorCaption() override { return *errorCaption_; }
+  QtLabel& errorLabel() override { return *errorLabel_; }
+  QtLabel& clipboardLabel() override { return *clipboardLabel_; }
 
-  QtMenuItemArray& mnuExp() override { return *mnuExp_; }
-  QtMenuItemArray& mnuConst() override { return *mnuConst_; }
-  QtMenuItemArray& mnuMore() override { return *mnuMore_; }
-  QtMenuItem& optQuick() override { return *optQuick_; }
-  QtMenuItem& optCodes() override { return *optCodes_; }
-  QtMenuItem& optRadicals() override { return *optRadicals_; }
-  QtMenuItem& optInputDigits() override { return *optInputDigits_; }
+  QtMenuItemArray& examplesMenu() override { return *examplesMenu_; }
+  QtMenuItemArray& constantsMenu() override { return *constantsMenu_; }
+  QtMenuItemArray& contributedMenu() override { return *contributedMenu_; }
+  QtMenuItem& quickSimplexOption() override { return *quickSimplexOption_; }
+  QtMenuItem& abbreviationsOption() override { return *abbreviationsOption_; }
+  QtMenuItem& expandRadicalsOption() override { return *expandRadicalsOption_; }
+  QtMenuItem& digitsFromInputOption() override { return *digitsFromInputOption_; }
 
   Control* ControlNamed(std::string_view name) override;
 
@@ -109,13 +105,17 @@ class QtMainWindow : public MainWindowView {
   std::map<std::string, QMenu*, std::less<>> menus_;
   std::map<std::string, QAction*, std::less<>> actions_;
 
-  std::unique_ptr<QtLabel> label1_, label2_, lblX_, txtX_, lblE_, txtE_, lblClip_;
-  std::unique_ptr<QtEntryTextBox> entryline_;
-  std::unique_ptr<QtButton> calculate_;
-  std::unique_ptr<QtListBox> lstKey_, memories_, lstLink_;
-  std::unique_ptr<QtLabelArray> lnkWWW_;
-  std::unique_ptr<QtMenuItemArray> mnuExp_, mnuConst_, mnuMore_;
-  std::unique_ptr<QtMenuItem> optQuick_, optCodes_, optRadicals_, optInputDigits_;
+  std::unique_ptr<QtLabel> promptLabel_, memoriesHint_, resultCaption_, resultLabel_, errorCaption_,
+      errorLabel_, clipboardLabel_;
+  std::unique_ptr<QtEntryTextBox> entryLine_;
+  std::unique_ptr<QtButton> calculateButton_;
+  std::unique_ptr<QtListBox> sideList_, memoryList_;
+  // The design's link queue and link item, never shown: the request link keeps its own.
+  std::unique_ptr<QtListBox> linkQueue_;
+  std::unique_ptr<QtLabel> linkItem_;
+  std::unique_ptr<QtMenuItemArray> examplesMenu_, constantsMenu_, contributedMenu_;
+  std::unique_ptr<QtMenuItem> quickSimplexOption_, abbreviationsOption_, expandRadicalsOption_,
+      digitsFromInputOption_;
 };
 
 }  // namespace torvane

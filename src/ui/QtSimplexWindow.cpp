@@ -38,30 +38,30 @@ QtSimplexWindow::QtSimplexWindow(const DesignScale& scale, ModalViews& modals, Q
   form->setFont(FontFittingCaptions(QApplication::font(), layout::kControls, scale));
   built_ = std::make_unique<BuiltForm>(*form, scale, FormDesign{layout::kControls, {}, {}, {}});
   const BuiltForm& built = *built_;
-  labelFormula_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_formula"));
+  equationLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_formula"));
   frame_ = std::make_unique<QtFrame>(built.Widget("simplex_frame"));
-  label4_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label4"));
-  label5_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label5"));
-  entryX0_ = std::make_unique<QtFieldTextBox>(built.Get<FieldEdit>("entry_x0"));
-  entryXinit_ = std::make_unique<QtFieldTextBox>(built.Get<FieldEdit>("entry_xinit"));
-  labelX_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_x"));
-  labelError_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_error"));
-  labelStep_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_step"));
-  cmdOk_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_ok"));
-  cmdCancel_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_cancel"));
-  cmdSave_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_save"));
+  startPrompt_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label4"));
+  stepPrompt_ = std::make_unique<QtLabel>(built.Get<QLabel>("Label5"));
+  startBox_ = std::make_unique<QtFieldTextBox>(built.Get<FieldEdit>("entry_x0"));
+  stepBox_ = std::make_unique<QtFieldTextBox>(built.Get<FieldEdit>("entry_xinit"));
+  xLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_x"));
+  errorLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_error"));
+  stepLabel_ = std::make_unique<QtLabel>(built.Get<QLabel>("label_step"));
+  goButton_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_ok"));
+  cancelButton_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_cancel"));
+  saveButton_ = std::make_unique<QtButton>(built.Get<QPushButton>("cmd_save"));
 
   // The prompts name the fields for the keyboard and for screen readers.
-  label4_->widget()->setBuddy(entryX0_->widget());
-  label5_->widget()->setBuddy(entryXinit_->widget());
-  entryX0_->widget()->setAccessibleName(label4_->widget()->text());
-  entryXinit_->widget()->setAccessibleName(label5_->widget()->text());
-  labelFormula_->widget()->setAccessibleDescription(QStringLiteral("the equation being solved"));
-  labelX_->SetNameWhileEmpty(QStringLiteral("x: no search yet"));
-  labelError_->SetNameWhileEmpty(QStringLiteral("error: no search yet"));
-  labelStep_->SetNameWhileEmpty(QStringLiteral("step: no search yet"));
+  startPrompt_->widget()->setBuddy(startBox_->widget());
+  stepPrompt_->widget()->setBuddy(stepBox_->widget());
+  startBox_->widget()->setAccessibleName(startPrompt_->widget()->text());
+  stepBox_->widget()->setAccessibleName(stepPrompt_->widget()->text());
+  equationLabel_->widget()->setAccessibleDescription(QStringLiteral("the equation being solved"));
+  xLabel_->SetNameWhileEmpty(QStringLiteral("x: no search yet"));
+  errorLabel_->SetNameWhileEmpty(QStringLiteral("error: no search yet"));
+  stepLabel_->SetNameWhileEmpty(QStringLiteral("step: no search yet"));
   Connect();
-  entryX0_->SetFocus();  // first in the tab order
+  startBox_->SetFocus();  // first in the tab order
 }
 
 QtSimplexWindow::~QtSimplexWindow() {
@@ -86,29 +86,30 @@ void QtSimplexWindow::Connect() {
       if (events_ != nullptr) (events_->*handler)();
     };
   };
-  QObject::connect(cmdOk_->widget(), &QPushButton::clicked, dialog_.get(),
-                   report(&SimplexWindowEvents::cmd_ok_Click));
-  QObject::connect(cmdCancel_->widget(), &QPushButton::clicked, dialog_.get(),
-                   report(&SimplexWindowEvents::cmd_cancel_Click));
-  QObject::connect(cmdSave_->widget(), &QPushButton::clicked, dialog_.get(),
-                   report(&SimplexWindowEvents::cmd_save_Click));
+  QObject::connect(goButton_->widget(), &QPushButton::clicked, dialog_.get(),
+                   report(&SimplexWindowEvents::OnGo));
+  QObject::connect(cancelButton_->widget(), &QPushButton::clicked, dialog_.get(),
+                   report(&SimplexWindowEvents::OnCancel));
+  QObject::connect(saveButton_->widget(), &QPushButton::clicked, dialog_.get(),
+                   report(&SimplexWindowEvents::OnSave));
   // Only the user's edits: the logic's own changes of the fields are not reported.
-  QObject::connect(entryX0_->widget(), &QLineEdit::textEdited, dialog_.get(),
-                   report(&SimplexWindowEvents::entry_x0_Change));
-  QObject::connect(entryXinit_->widget(), &QLineEdit::textEdited, dialog_.get(),
-                   report(&SimplexWindowEvents::entry_xinit_Change));
-  static_cast<FieldEdit*>(entryX0_->widget())->SetKeyPressHandler([this](int& keyAscii) {
-    if (events_ != nullptr) events_->entry_x0_KeyPress(keyAscii);
+  QObject::connect(startBox_->widget(), &QLineEdit::textEdited, dialog_.get(),
+                   report(&SimplexWindowEvents::OnStartChanged));
+  QObject::connect(stepBox_->widget(), &QLineEdit::textEdited, dialog_.get(),
+                   report(&SimplexWindowEvents::OnStepChanged));
+  static_cast<FieldEdit*>(startBox_->widget())->SetKeyPressHandler([this](int& keyAscii) {
+    if (events_ != nullptr) events_->OnStartKey(keyAscii);
   });
-  static_cast<FieldEdit*>(entryXinit_->widget())->SetKeyPressHandler([this](int& keyAscii) {
-    if (events_ != nullptr) events_->entry_xinit_KeyPress(keyAscii);
+  static_cast<FieldEdit*>(stepBox_->widget())->SetKeyPressHandler([this](int& keyAscii) {
+    if (events_ != nullptr) events_->OnStepKey(keyAscii);
   });
-  dialog_->SetClosedByUserHandler(report(&SimplexWindowEvents::Form_Unload));
+  dialog_->SetClosedByUserHandler(report(&SimplexWindowEvents::OnClosed));
 }
 
 const Control* QtSimplexWindow::FocusedControl() const {
-  for (const Control* control : std::initializer_list<const Control*>{
-           entryX0_.get(), entryXinit_.get(), cmdOk_.get(), cmdCancel_.get(), cmdSave_.get()}) {
+  for (const Control* control :
+       std::initializer_list<const Control*>{startBox_.get(), stepBox_.get(), goButton_.get(),
+                                             cancelButton_.get(), saveButton_.get()}) {
     if (control->HasFocus()) return control;
   }
   return nullptr;
@@ -116,18 +117,18 @@ const Control* QtSimplexWindow::FocusedControl() const {
 
 Control* QtSimplexWindow::ControlNamed(std::string_view name) {
   const std::pair<std::string_view, Control*> controls[] = {
-      {"label_formula", labelFormula_.get()},
+      {"label_formula", equationLabel_.get()},
       {"simplex_frame", frame_.get()},
-      {"Label4", label4_.get()},
-      {"entry_x0", entryX0_.get()},
-      {"Label5", label5_.get()},
-      {"entry_xinit", entryXinit_.get()},
-      {"label_x", labelX_.get()},
-      {"label_error", labelError_.get()},
-      {"label_step", labelStep_.get()},
-      {"cmd_ok", cmdOk_.get()},
-      {"cmd_cancel", cmdCancel_.get()},
-      {"cmd_save", cmdSave_.get()},
+      {"Label4", startPrompt_.get()},
+      {"entry_x0", startBox_.get()},
+      {"Label5", stepPrompt_.get()},
+      {"entry_xinit", stepBox_.get()},
+      {"label_x", xLabel_.get()},
+      {"label_error", errorLabel_.get()},
+      {"label_step", stepLabel_.get()},
+      {"cmd_ok", goButton_.get()},
+      {"cmd_cancel", cancelButton_.get()},
+      {"cmd_save", saveButton_.get()},
   };
   for (const auto& [controlName, control] : controls) {
     if (controlName == name) return control;

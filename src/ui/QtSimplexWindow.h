@@ -30,15 +30,15 @@ class QtSimplexWindow : public SimplexWindowView {
 
   WindowDialog& Dialog() { return *dialog_; }
 
-  QtLabel& label_formula() override { return *labelFormula_; }
-  QtFieldTextBox& entry_x0() override { return *entryX0_; }
-  QtFieldTextBox& entry_xinit() override { return *entryXinit_; }
-  QtLabel& label_x() override { return *labelX_; }
-  QtLabel& label_error() override { return *labelError_; }
-  QtLabel& label_step() override { return *labelStep_; }
-  QtButton& cmd_ok() override { return *cmdOk_; }
-  QtButton& cmd_cancel() override { return *cmdCancel_; }
-  QtButton& cmd_save() override { return *cmdSave_; }
+  QtLabel& equationLabel() override { return *equationLabel_; }
+  QtFieldTextBox& startBox() override { return *startBox_; }
+  QtFieldTextBox& stepBox() override { return *stepBox_; }
+  QtLabel& xLabel() override { return *xLabel_; }
+  QtLabel& errorLabel() override { return *errorLabel_; }
+  QtLabel& stepLabel() override { return *stepLabel_; }
+  QtButton& goButton() override { return *goButton_; }
+  QtButton& cancelButton() override { return *cancelButton_; }
+  QtButton& saveButton() override { return *saveButton_; }
   const Control* FocusedControl() const override;
   void Close() override { dialog_->CloseForLogic(); }
   void SetEvents(SimplexWindowEvents* events) override;
@@ -51,9 +51,10 @@ class QtSimplexWindow : public SimplexWindowView {
   std::unique_ptr<WindowDialog> dialog_;
   std::unique_ptr<BuiltForm> built_;
   SimplexWindowEvents* events_ = nullptr;
-  std::unique_ptr<QtLabel> labelFormula_, label4_, label5_, labelX_, labelError_, labelStep_;
-  std::unique_ptr<QtFieldTextBox> entryX0_, entryXinit_;
-  std::unique_ptr<QtButton> cmdOk_, cmdCancel_, cmdSave_;
+  std::unique_ptr<QtLabel> equationLabel_, startPrompt_, stepPrompt_, xLabel_, errorLabel_,
+      stepLabel_;
+  std::unique_ptr<QtFieldTextBox> startBox_, stepBox_;
+  std::unique_ptr<QtButton> goButton_, cancelButton_, saveButton_;
   std::unique_ptr<QtFrame> frame_;
 };
 

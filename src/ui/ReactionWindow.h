@@ -33,7 +33,6 @@ class ReactionWindow : public QWidget {
 
   // Puts text into the reaction field and balances it.
   void SetReaction(std::string_view text);
-  const ReactionWorksheet& Worksheet() const { return sheet_; }
 
   QLineEdit& ReactionField() { return *field_; }
   QTableWidget& Table() { return *table_; }

@@ -25,7 +25,6 @@ class TabStopDelegate : public QStyledItemDelegate {
   // before the end of the one before it. With cutLong, a column longer than its room ends in an
   // ellipsis instead. Without offsets the tab stops place the columns.
   void SetColumnOffsets(QList<qreal> offsets, bool cutLong);
-  const QList<qreal>& ColumnOffsets() const { return offsets_; }
   // The room between two columns, in pixels.
   static qreal ColumnGap(const QFontMetricsF& metrics);
 

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   torvane::QtEventLoop loop;
   session.controller.SetExitHandler([&loop] { loop.Quit(0); });
   torvane::CompositionWindows compositions(session.calculator.Formulas(), platform,
-                                           &window.Window(), &window.lblClip());
+                                           &window.Window(), &window.clipboardLabel());
   window.SetCompositionHandler(
       [&compositions](const std::string& formula) { compositions.Open(formula); });
   torvane::ReactionWindows reactions(
@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
       &window.Window());
   window.SetReactionHandler([&reactions](const std::string& text) { reactions.Open(text); });
 
-  session.Form_Load(argumentText);
+  session.Start(argumentText);
   const auto link = torvane::ServeLinkFromWindow(session, loop);
   window.SetUserGuide(session.files.programDirectory + "/TORVANE.TXT");
   torvane::ReportFirstPaintIfAsked(window.Window());
   window.Window().show();
-  window.entryline().SetFocus();
+  window.entryLine().SetFocus();
   const int code = loop.Run();
   if (link) link->Stop();
   return code;

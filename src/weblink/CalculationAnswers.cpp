@@ -34,12 +34,6 @@ bool HasField(const std::string& fields, std::string_view name) {
   return Contains(fields, WithSeparator(std::string(name) + "="));
 }
 
-std::string EscapedHtml(std::string_view text) {
-  std::string escaped(text);
-  EscapeHtml(escaped);
-  return escaped;
-}
-
 // The first value of every field name, found in one pass: the same answers as GetQueryValue for
 // names without "=", without searching the whole request once per memory.
 class FieldIndex {
@@ -159,9 +153,9 @@ std::string CalculationAnswers::AnswerFields(const std::string& fields) {
   const std::string smem = MemoryLines(*state, requestDigits, vmem);
 
   // The texts a visitor sent are escaped; the markup the program writes is kept.
-  std::string answer = WithSeparator("scalc=" + EscapedHtml(calc));
+  std::string answer = WithSeparator("scalc=" + EscapeForTemplate(calc));
   if (!result.report.empty()) {
-    answer += WithSeparator("err= Error: " + EscapedHtml(result.report) + "<br>");
+    answer += WithSeparator("err= Error: " + EscapeForTemplate(result.report) + "<br>");
   }
   // An equation without solution leaves no value: the answer shows no x.
   answer += WithSeparator("x=" + (IsNoValue(io.XValue) ? "" : GeneralNumberText(io.XValue)));

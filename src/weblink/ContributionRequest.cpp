@@ -3,7 +3,6 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/SupportRoutines.h"
 #include "text/QueryString.h"
 #include "text/ReplaceAll.h"
 #include "text/TextBasics.h"

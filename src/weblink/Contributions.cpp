@@ -14,11 +14,12 @@
 #include "forms/PlatformServices.h"
 #include "lists/ConstantLookup.h"
 #include "lists/DataLists.h"
+#include "text/EscapeHtml.h"
+#include "text/ScopeExit.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
 #include "weblink/AnswerFolder.h"
 #include "weblink/ContributionTexts.h"
-#include "weblink/MarkupEscaping.h"
 #include "weblink/PasswordHash.h"
 #include "weblink/ReferencePages.h"
 #include "weblink/RequestNumber.h"
@@ -149,11 +150,8 @@ void Contributions::StartContribution(const std::string& raw, const std::string&
 }
 
 void Contributions::StartWaiting() {
-  struct Starting {
-    bool& flag;
-    explicit Starting(bool& f) : flag(f) { flag = true; }
-    ~Starting() { flag = false; }
-  } starting(startingWaiting_);
+  startingWaiting_ = true;
+  const ScopeExit starting([this] { startingWaiting_ = false; });
   while (!inFlight_ && !waiting_.empty()) {
     std::unique_ptr<Contribution> next = std::move(waiting_.front());
     waiting_.pop_front();

@@ -104,8 +104,8 @@ class Contributions final : public ContributionService {
   void Act(Contribution& c);
   void List(Contribution& c);
   void Store(Contribution& c);
-  bool AddLine(Contribution& c, const ContributionLine& line, StoreBatch& batch);
-  bool WriteBatch(Contribution& c, const StoreBatch& batch);
+  [[nodiscard]] bool AddLine(Contribution& c, const ContributionLine& line, StoreBatch& batch);
+  [[nodiscard]] bool WriteBatch(Contribution& c, const StoreBatch& batch);
   std::string ReservedPrefixedName(const Contribution& c, const std::string& name);
   bool IsConstantOrExample(const std::string& prefixedName);
   bool HasKey(const std::string& file, const std::string& section, const std::string& key);

@@ -34,10 +34,6 @@ HttpReply NotAllowed(std::string_view allowed, const HttpRequest& request) {
   return reply;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // A whole number of digits only, within [0, limit].
 std::optional<long long> WholeNumber(std::string_view text, long long limit) {
   long long value = 0;
@@ -84,7 +80,7 @@ bool IsContribution(const HttpRequest& request) {
 }
 
 bool WaitsForAnItem(const HttpRequest& request) {
-  if (!StartsWith(request.path, kItemPrefix)) return false;
+  if (!request.path.starts_with(kItemPrefix)) return false;
   if (request.parameters.find("changed-from") == request.parameters.end()) return false;
   const auto wait = request.parameters.find("wait");
   return wait != request.parameters.end() && wait->second != "0" && !wait->second.empty();
@@ -126,11 +122,11 @@ HttpReply LinkRoutes::Handle(const HttpRequest& request) {
     return Refusal(403, "Requests from the pages of other sites are refused.\n", request);
   }
   const std::string& path = request.path;
-  if (StartsWith(path, kLinkPrefix)) {
+  if (path.starts_with(kLinkPrefix)) {
     // Programs on this machine only, whatever address the server listens on.
     if (!IsLoopbackAddress(request.remoteAddress)) return Plain(403, "Forbidden\n");
     if (path == "/link/execute") return Execute(request);
-    if (StartsWith(path, kItemPrefix)) {
+    if (path.starts_with(kItemPrefix)) {
       return LinkItem(request, std::string_view(path).substr(kItemPrefix.size()));
     }
     return Plain(404, "Not found\n");

@@ -24,7 +24,7 @@ Digest DigestOf(std::string_view text) {
 }  // namespace
 
 bool IsHashedEntry(std::string_view entry) {
-  return entry.rfind(kHashedEntryMark, 0) == 0;
+  return entry.starts_with(kHashedEntryMark);
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {

@@ -5,8 +5,8 @@
 
 #include "chemistry/ReactionProblem.h"
 #include "chemistry/ReactionText.h"
+#include "text/EscapeHtml.h"
 #include "text/TextBasics.h"
-#include "weblink/MarkupEscaping.h"
 
 namespace torvane {
 namespace {

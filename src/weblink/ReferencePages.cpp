@@ -9,11 +9,11 @@
 #include "engine/RunFlags.h"
 #include "forms/PlatformServices.h"
 #include "lists/DataLists.h"
+#include "text/EscapeHtml.h"
 #include "text/ReplaceAll.h"
 #include "text/Template.h"
 #include "text/TextBasics.h"
 #include "text/WholeFile.h"
-#include "weblink/MarkupEscaping.h"
 #include "weblink/PageFile.h"
 
 namespace torvane {

@@ -44,10 +44,6 @@ class ReferencePages {
   // description, then name, read from the current INI file.
   std::string FormatSubcategory(std::string_view category, std::string_view subcategory);
 
-  // The index fragments of Constants and Examples with the field name before them; "" until
-  // the first pages of the run are written.
-  const std::string& ReferenceIndexCache() const { return referenceIndexCache_; }
-
  private:
   std::string PagePath(std::string_view name) const;
   // Every page but the index's message and QUICKURL; returns the index page.

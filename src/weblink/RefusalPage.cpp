@@ -15,12 +15,6 @@ bool Holds(std::string_view text, std::string_view part) {
   return false;
 }
 
-std::string Escaped(std::string_view text) {
-  std::string escaped(text);
-  EscapeHtml(escaped);
-  return escaped;
-}
-
 }  // namespace
 
 std::string_view ReasonOf(int status) {
@@ -67,7 +61,7 @@ std::string_view ReasonOf(int status) {
 }
 
 bool WantsRefusalPage(std::string_view path, std::string_view accept) {
-  if (path.substr(0, kLinkPrefix.size()) == kLinkPrefix) return false;
+  if (path.starts_with(kLinkPrefix)) return false;
   return Holds(accept, "text/html");
 }
 
@@ -89,13 +83,13 @@ HttpReply Refusal(int status, std::string_view text, bool page, std::string_view
                    : "") +
       "</head>\n<body class=\"refusal\">\n"
       "<header class=\"banner\">\n<a class=\"brand\" href=\"" +
-      Escaped(home) +
+      EscapeMarkup(home) +
       "\">Torvane</a>\n"
       "<span class=\"tagline\">chemistry calculator</span>\n</header>\n<main class=\"narrow\">\n"
       "<h1>" +
       title + "</h1>\n<p>" +
-      Escaped(TrimBlanks(std::string_view(text).substr(0, text.find_last_not_of('\n') + 1))) +
-      "</p>\n<p><a href=\"" + Escaped(home) +
+      EscapeForTemplate(std::string_view(text).substr(0, text.find_last_not_of('\n') + 1)) +
+      "</p>\n<p><a href=\"" + EscapeMarkup(home) +
       "\">Back to the calculator</a></p>\n</main>\n</body>\n</html>\n";
   return reply;
 }

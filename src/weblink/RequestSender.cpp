@@ -10,20 +10,6 @@
 namespace torvane {
 namespace {
 
-std::vector<std::string> Items(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  for (const char c : text + ",") {
-    if (c == ',' || c == ' ' || c == '\t') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  return items;
-}
-
 bool IsAddress(const std::string& text) {
   unsigned char bytes[16];
   return ::inet_pton(AF_INET, text.c_str(), bytes) == 1 ||
@@ -34,7 +20,7 @@ bool IsAddress(const std::string& text) {
 
 TrustedProxies TrustedProxies::Parse(const std::string& setting) {
   TrustedProxies trusted;
-  const std::vector<std::string> items = Items(setting);
+  const std::vector<std::string> items = ListItems(setting);
   if (items.empty()) return trusted;
   trusted.loopback_ = false;
   for (const std::string& item : items) {
@@ -55,7 +41,7 @@ bool TrustedProxies::Trusts(const std::string& address) const {
 std::string ClientAddress(const RequestSender& sender, const TrustedProxies& trusted) {
   std::string client = sender.peer;
   if (client.empty() || !trusted.Trusts(client)) return client;
-  const std::vector<std::string> hops = Items(sender.forwardedFor);
+  const std::vector<std::string> hops = ListItems(sender.forwardedFor);
   for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
     if (!IsAddress(*hop)) break;  // not written by a proxy of ours: the last good hop stands
     client = *hop;

@@ -7,19 +7,12 @@
 namespace torvane {
 namespace {
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    c = LowerAscii(c);
-  return lowered;
-}
-
 // An address as it stands in a Host header: an IPv6 address in brackets.
 std::string AsHostName(std::string_view address) {
   if (address.find(':') != std::string_view::npos && address.front() != '[') {
-    return "[" + Lowered(address) + "]";
+    return "[" + LowerCase(address) + "]";
   }
-  return Lowered(address);
+  return LowerCase(address);
 }
 
 // Splits "name:port" ("[v6]:port"); false when it is neither a name nor a name with a port.
@@ -55,7 +48,7 @@ ServedHosts::ServedHosts(std::string_view address, const std::vector<std::string
     names_.push_back(AsHostName(address));
   }
   for (const std::string& name : names)
-    names_.push_back(Lowered(name));
+    names_.push_back(LowerCase(name));
 }
 
 bool ServedHosts::Names(std::string_view host) const {
@@ -63,7 +56,7 @@ bool ServedHosts::Names(std::string_view host) const {
 }
 
 bool ServedHosts::Matches(std::string_view host, bool anyLoopbackPort) const {
-  const std::string lowered = Lowered(host);
+  const std::string lowered = LowerCase(host);
   std::string_view name, port;
   if (!SplitHost(lowered, name, port)) return false;
   const int listening = port_;
@@ -109,17 +102,7 @@ std::string ServedHosts::HomeAddress() const {
 }
 
 std::vector<std::string> ServedHosts::ParseNames(std::string_view configured) {
-  std::vector<std::string> names;
-  std::string name;
-  for (char c : std::string(configured) + ",") {
-    if (c == ',' || c == ' ' || c == '\t') {
-      if (!name.empty()) names.push_back(name);
-      name.clear();
-    } else {
-      name += c;
-    }
-  }
-  return names;
+  return ListItems(configured);
 }
 
 }  // namespace torvane

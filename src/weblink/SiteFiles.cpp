@@ -65,7 +65,7 @@ std::optional<SiteFile> SiteFiles::Resolve(std::string_view path) const {
       return SiteFile{file, ContentTypeOf(page)};
     }
   }
-  if (path.substr(0, kWebPrefix.size()) == kWebPrefix) {
+  if (path.starts_with(kWebPrefix)) {
     return ResolveWebFile(path.substr(kWebPrefix.size()));
   }
   return std::nullopt;

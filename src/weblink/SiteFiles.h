@@ -20,7 +20,6 @@ class SiteFiles {
   explicit SiteFiles(std::string programDirectory);
 
   // The generated pages, each in the program directory.
-  static constexpr std::string_view kIndexPage = "torvane1.htm";
   static constexpr std::string_view kGeneratedPages[] = {"torvane1.htm", "torvanec.htm",
                                                          "torvanee.htm", "torvanem.htm"};
 

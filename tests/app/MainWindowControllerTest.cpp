@@ -17,36 +17,36 @@ class MainWindowControllerTest : public testing::Test, public testing_support::S
 TEST_F(MainWindowControllerTest, ClickInsertsAReferenceAtTheSelection) {
   session->state.memories.Add(1, "a", 0);
   session->state.memories.Add(2, "b", 0);
-  auto& entry = window.entryline();
+  auto& entry = window.entryLine();
   entry.SetText("2*");
   entry.SetSelStart(2);
-  window.memories().SetListIndex(0);  // the line of M2
-  session->controller.memories_Click();
+  window.memoryList().SetListIndex(0);  // the line of M2
+  session->controller.OnMemoryClicked();
   EXPECT_EQ(entry.Text(), "2*(M2)");
   EXPECT_EQ(entry.SelStart(), 6);
 
   entry.SetText("1+2");
   entry.SetSelStart(0);
   entry.SetSelLength(3);
-  session->controller.memories_Click();
+  session->controller.OnMemoryClicked();
   EXPECT_EQ(entry.Text(), "(M2)");
 
-  window.memories().SetListIndex(-1);
-  session->controller.memories_Click();
+  window.memoryList().SetListIndex(-1);
+  session->controller.OnMemoryClicked();
   EXPECT_EQ(entry.Text(), "(M2)");
 }
 
 TEST_F(MainWindowControllerTest, DoubleClickRecallsTheFormulaSelected) {
   session->state.memories.Add(1, "1+1; 2+2", 0);
   session->state.memories.Add(2, "x\ty", 0);
-  window.memories().SetListIndex(1);
-  session->controller.memories_DblClick();
-  EXPECT_EQ(window.entryline().Text(), "1+1; 2+2");
-  EXPECT_EQ(window.entryline().SelStart(), 0);
-  EXPECT_EQ(window.entryline().SelLength(), 8);
-  window.memories().SetListIndex(0);
-  session->controller.memories_DblClick();
-  EXPECT_EQ(window.entryline().Text(), "x\ty") << "everything after the first Tab";
+  window.memoryList().SetListIndex(1);
+  session->controller.OnMemoryDoubleClicked();
+  EXPECT_EQ(window.entryLine().Text(), "1+1; 2+2");
+  EXPECT_EQ(window.entryLine().SelStart(), 0);
+  EXPECT_EQ(window.entryLine().SelLength(), 8);
+  window.memoryList().SetListIndex(0);
+  session->controller.OnMemoryDoubleClicked();
+  EXPECT_EQ(window.entryLine().Text(), "x\ty") << "everything after the first Tab";
 }
 
 TEST_F(MainWindowControllerTest, OptionsShowTheirFlagsAndTwoClicksRestoreThem) {
@@ -58,13 +58,14 @@ TEST_F(MainWindowControllerTest, OptionsShowTheirFlagsAndTwoClicksRestoreThem) {
     MenuItem& item;
     bool& flag;
   } cases[] = {
-      {"optQuick", &MainWindowController::optQuick_Click, window.optQuick(), options.QuickSimplex},
-      {"optCodes", &MainWindowController::optCodes_Click, window.optCodes(),
+      {"optQuick", &MainWindowController::OnQuickSimplexToggled, window.quickSimplexOption(),
+       options.QuickSimplex},
+      {"optCodes", &MainWindowController::OnAbbreviationsToggled, window.abbreviationsOption(),
        options.UseAbbreviations},
-      {"optRadicals", &MainWindowController::optRadicals_Click, window.optRadicals(),
+      {"optRadicals", &MainWindowController::OnExpandRadicalsToggled, window.expandRadicalsOption(),
        options.ExpandRadicals},
   };
-  controller.mnuOptions_Click();
+  controller.OnOptionsMenuOpened();
   for (const auto& c : cases) {
     EXPECT_TRUE(c.item.Checked()) << c.name << ": every option is on after start";
     (controller.*c.click)();
@@ -75,43 +76,43 @@ TEST_F(MainWindowControllerTest, OptionsShowTheirFlagsAndTwoClicksRestoreThem) {
     EXPECT_TRUE(c.flag) << c.name;
   }
   options.QuickSimplex = false;
-  controller.mnuOptions_Click();
-  EXPECT_FALSE(window.optQuick().Checked()) << "the flag is the truth";
+  controller.OnOptionsMenuOpened();
+  EXPECT_FALSE(window.quickSimplexOption().Checked()) << "the flag is the truth";
 }
 
 // Digits from Input is off at start; its flag is the person's digits setting.
 TEST_F(MainWindowControllerTest, DigitsFromInputIsOffAtStartAndFollowsItsItem) {
   MainWindowController& controller = session->controller;
   SignificantDigits& digits = session->state.digits;
-  controller.mnuOptions_Click();
-  EXPECT_FALSE(window.optInputDigits().Checked());
-  controller.optInputDigits_Click();
-  EXPECT_TRUE(window.optInputDigits().Checked());
+  controller.OnOptionsMenuOpened();
+  EXPECT_FALSE(window.digitsFromInputOption().Checked());
+  controller.OnDigitsFromInputToggled();
+  EXPECT_TRUE(window.digitsFromInputOption().Checked());
   EXPECT_TRUE(digits.FromInput());
   SessionFixture::Run("0.0050*2.0");
-  EXPECT_EQ(window.memories().Item(0), "M1: 1.0E-2\t0.0050*2.0");
-  controller.optInputDigits_Click();
+  EXPECT_EQ(window.memoryList().Item(0), "M1: 1.0E-2\t0.0050*2.0");
+  controller.OnDigitsFromInputToggled();
   EXPECT_FALSE(digits.FromInput());
   digits.SetFromInput(true);
-  controller.mnuOptions_Click();
-  EXPECT_TRUE(window.optInputDigits().Checked()) << "the flag is the truth";
+  controller.OnOptionsMenuOpened();
+  EXPECT_TRUE(window.digitsFromInputOption().Checked()) << "the flag is the truth";
 }
 
 TEST_F(MainWindowControllerTest, ResetClearsMemoriesAndEntryLineOnly) {
   SessionFixture::Run("1+1; 2+2");
-  window.lstKey().AddItem("kept");
-  session->controller.mnuReset_Click();
+  window.sideList().AddItem("kept");
+  session->controller.OnReset();
   EXPECT_EQ(session->state.memories.MemoryCount(), 0);
-  EXPECT_EQ(window.memories().ListCount(), 0);
-  EXPECT_EQ(window.entryline().Text(), "");
-  EXPECT_TRUE(window.entryline().HasFocus());
-  EXPECT_EQ(window.lstKey().ListCount(), 1);
+  EXPECT_EQ(window.memoryList().ListCount(), 0);
+  EXPECT_EQ(window.entryLine().Text(), "");
+  EXPECT_TRUE(window.entryLine().HasFocus());
+  EXPECT_EQ(window.sideList().ListCount(), 1);
   SessionFixture::Run("3");
   EXPECT_EQ(MemoryLines(), std::vector<std::string>{"M1: 3\t3"});
 }
 
 TEST_F(MainWindowControllerTest, AboutNamesTheProgramAndItsFiles) {
-  session->controller.mnuAbout_Click();
+  session->controller.OnAbout();
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].title, "Velquor");
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
@@ -126,9 +127,9 @@ TEST_F(MainWindowControllerTest, AboutNamesTheProgramAndItsFiles) {
 
 TEST_F(MainWindowControllerTest, AboutNamesWhereTheWebVersionIsServedNow) {
   MainWindowController& controller = session->controller;
-  controller.mnuAbout_Click();
+  controller.OnAbout();
   controller.SetWebAddress(WebAddressOf("127.0.0.1", 40123));
-  controller.mnuAbout_Click();
+  controller.OnAbout();
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_THAT(platform.messages[0].text, testing::HasSubstr("(torvane DDE"))
       << "no link served: how to get one";
@@ -155,18 +156,18 @@ TEST(WebAddress, NamesTheAddressABrowserHereOpens) {
 }
 
 TEST_F(MainWindowControllerTest, EnterCalculatesAndSelectsTheLine) {
-  window.entryline().SetText("6*7");
+  window.entryLine().SetText("6*7");
   int key = 13;
-  session->controller.entryline_KeyPress(key);
+  session->controller.OnEntryLineKey(key);
   EXPECT_EQ(key, 0) << "the key is swallowed";
   EXPECT_EQ(MemoryLines(), std::vector<std::string>{"M1: 42\t6*7"});
-  EXPECT_EQ(window.entryline().SelStart(), 0);
-  EXPECT_EQ(window.entryline().SelLength(), 3);
-  window.entryline().SetText("(2+3");
+  EXPECT_EQ(window.entryLine().SelStart(), 0);
+  EXPECT_EQ(window.entryLine().SelLength(), 3);
+  window.entryLine().SetText("(2+3");
   key = 13;
-  session->controller.entryline_KeyPress(key);
-  EXPECT_EQ(window.entryline().SelStart(), 4) << "the caret stays at the unmatched bracket";
-  EXPECT_EQ(window.entryline().SelLength(), 0);
+  session->controller.OnEntryLineKey(key);
+  EXPECT_EQ(window.entryLine().SelStart(), 4) << "the caret stays at the unmatched bracket";
+  EXPECT_EQ(window.entryLine().SelLength(), 0);
 }
 
 }  // namespace

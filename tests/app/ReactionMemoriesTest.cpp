@@ -26,8 +26,8 @@ TEST(ReactionMemories, TheMolesAndGramsOfASpeciesAreNextMemoriesAndTheGramsX) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "M2: 0.0895335\t10/MW(Fe)*2/4 | mol Fe2O3");
   EXPECT_EQ(lines[2], "M3: 14.2973\t10/MW(Fe)*2/4*MW(Fe2O3) | g Fe2O3");
-  EXPECT_EQ(fixture.window.txtX().Caption(), GeneralNumberText(results[1].value));
-  EXPECT_EQ(fixture.window.entryline().Text(), results[1].formula) << "echoed as a result is";
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), GeneralNumberText(results[1].value));
+  EXPECT_EQ(fixture.window.entryLine().Text(), results[1].formula) << "echoed as a result is";
 
   fixture.Run("X/2");
   fixture.Run("M2*1000");
@@ -43,7 +43,7 @@ TEST(ReactionMemories, NothingToKeepChangesNothing) {
   fixture.Run("6*7");
   KeepAsMemories(*fixture.session, {});
   EXPECT_EQ(fixture.MemoryLines().size(), 1u);
-  EXPECT_EQ(fixture.window.txtX().Caption(), "42");
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "42");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class CalculatorTest : public testing::Test {
 TEST_F(CalculatorTest, StatementsThenTheSummaryMemory) {
   fixture.Run("1+1; 2+2");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 4\t2+2", "M3: 4\t1+1; 2+2"));
-  EXPECT_EQ(fixture.window.memories().ListIndex(), -1);
+  EXPECT_EQ(fixture.window.memoryList().ListIndex(), -1);
   EXPECT_EQ(fixture.platform.clipboard, "4");
 }
 
@@ -52,7 +52,7 @@ TEST_F(CalculatorTest, DigitsDirective) {
                           "double precision numbers, however (15 significant digits)."));
   EXPECT_EQ(fixture.platform.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_TRUE(fixture.MemoryLines().empty());
-  EXPECT_EQ(fixture.window.entryline().Text(), "");
+  EXPECT_EQ(fixture.window.entryLine().Text(), "");
   fixture.Run("2/3");
   fixture.Run("2/3#2");
   fixture.Run("2/3");
@@ -90,7 +90,7 @@ TEST_F(CalculatorTest, BracketNormalisation) {
   fixture.Run("[2+3]*{4}");
   fixture.Run("2**3");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 20\t(2+3)*(4)", "M2: 8\t2^3"));
-  EXPECT_EQ(fixture.window.entryline().Text(), "2^3");
+  EXPECT_EQ(fixture.window.entryLine().Text(), "2^3");
 }
 
 TEST_F(CalculatorTest, BracketChecksFailAndTheParenthesesCheckPlacesTheCaret) {
@@ -113,7 +113,7 @@ TEST_F(CalculatorTest, BracketChecksFailAndTheParenthesesCheckPlacesTheCaret) {
     EXPECT_THAT(Messages(), ElementsAre(c.message)) << c.line;
     ASSERT_TRUE(result.failure) << c.line;
     EXPECT_EQ(result.failure->caret, c.caret) << c.line;
-    TextBox& entry = fixture.window.entryline();
+    TextBox& entry = fixture.window.entryLine();
     EXPECT_EQ(entry.SelStart(), c.caret.value_or(0)) << c.line;
     EXPECT_EQ(entry.SelLength(), c.caret ? 0 : static_cast<int>(entry.Text().size())) << c.line;
     EXPECT_TRUE(entry.HasFocus());
@@ -122,22 +122,22 @@ TEST_F(CalculatorTest, BracketChecksFailAndTheParenthesesCheckPlacesTheCaret) {
 }
 
 TEST_F(CalculatorTest, OnlyTheParenthesesCheckKeepsTheCaretAfterCalculate) {
-  fixture.window.entryline().SetText("2)+(3");
-  session().controller.Calculate_Click();
-  EXPECT_EQ(fixture.window.entryline().SelStart(), 2);
-  EXPECT_EQ(fixture.window.entryline().SelLength(), 0);
-  fixture.window.entryline().SetText("<a<b>>");
-  session().controller.Calculate_Click();
-  EXPECT_EQ(fixture.window.entryline().SelStart(), 0);
-  EXPECT_EQ(fixture.window.entryline().SelLength(), 6);
+  fixture.window.entryLine().SetText("2)+(3");
+  session().controller.OnCalculate();
+  EXPECT_EQ(fixture.window.entryLine().SelStart(), 2);
+  EXPECT_EQ(fixture.window.entryLine().SelLength(), 0);
+  fixture.window.entryLine().SetText("<a<b>>");
+  session().controller.OnCalculate();
+  EXPECT_EQ(fixture.window.entryLine().SelStart(), 0);
+  EXPECT_EQ(fixture.window.entryLine().SelLength(), 6);
 }
 
 TEST_F(CalculatorTest, OtherFailuresSelectTheWholeLine) {
-  fixture.window.entryline().SetText("1/0");
-  session().controller.Calculate_Click();
+  fixture.window.entryLine().SetText("1/0");
+  session().controller.OnCalculate();
   EXPECT_THAT(Messages(), ElementsAre("divide error"));
-  EXPECT_EQ(fixture.window.entryline().SelStart(), 0);
-  EXPECT_EQ(fixture.window.entryline().SelLength(), 3);
+  EXPECT_EQ(fixture.window.entryLine().SelStart(), 0);
+  EXPECT_EQ(fixture.window.entryLine().SelLength(), 3);
 }
 
 TEST_F(CalculatorTest, AFailureEndsTheLineAndKeepsEarlierMemories) {
@@ -160,17 +160,17 @@ TEST_F(CalculatorTest, BusyCursorAndButtonRestoredOnEveryPath) {
     fixture.platform.cursorChanges.clear();
     fixture.Run(line);
     EXPECT_THAT(fixture.platform.cursorChanges, ElementsAre(true, false)) << line;
-    EXPECT_TRUE(fixture.window.Calculate().Enabled()) << line;
+    EXPECT_TRUE(fixture.window.calculateButton().Enabled()) << line;
   }
 }
 
 TEST_F(CalculatorTest, ResultLabels) {
-  EXPECT_FALSE(fixture.window.txtX().Visible());
+  EXPECT_FALSE(fixture.window.resultLabel().Visible());
   fixture.Run("6*7");
-  EXPECT_EQ(fixture.window.txtX().Caption(), "42");
-  EXPECT_EQ(fixture.window.txtE().Caption(), "0");
-  for (const Label* label : {&fixture.window.LblX(), &fixture.window.txtX(), &fixture.window.lblE(),
-                             &fixture.window.txtE()}) {
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "42");
+  EXPECT_EQ(fixture.window.errorLabel().Caption(), "0");
+  for (const Label* label : {&fixture.window.resultCaption(), &fixture.window.resultLabel(),
+                             &fixture.window.errorCaption(), &fixture.window.errorLabel()}) {
     EXPECT_TRUE(label->Visible());
   }
 }
@@ -193,7 +193,7 @@ TEST_F(CalculatorTest, NegatedLogarithm) {
 
 TEST_F(CalculatorTest, MemoryRecallStatements) {
   fixture.Run("1; 2; 3");
-  const int lines = fixture.window.memories().ListCount();
+  const int lines = fixture.window.memoryList().ListCount();
   const struct {
     const char* line;
     const char* clipboard;  // nullptr: the memory does not exist, and that is said
@@ -211,10 +211,10 @@ TEST_F(CalculatorTest, MemoryRecallStatements) {
       const std::string number = std::string(c.line).substr(1);
       EXPECT_THAT(Messages(), ElementsAre("memory " + number + " does not exist")) << c.line;
     }
-    EXPECT_EQ(fixture.window.memories().ListCount(), lines) << "no memory added by " << c.line;
+    EXPECT_EQ(fixture.window.memoryList().ListCount(), lines) << "no memory added by " << c.line;
   }
   fixture.Run("M2");
-  EXPECT_EQ(fixture.window.memories().TopIndex(), lines - 2);
+  EXPECT_EQ(fixture.window.memoryList().TopIndex(), lines - 2);
 }
 
 TEST_F(CalculatorTest, QuietModeEvaluatesRecallsAndShowsNothing) {
@@ -248,11 +248,11 @@ TEST_F(CalculatorTest, OnlyAnEquationWithoutSolutionStoresNothing) {
   fixture.Run("#6");
   fixture.Run("9.9E+99+1");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 9.90000E+99\t9.9E+99+1"));
-  EXPECT_EQ(fixture.window.txtX().Caption(), "9.9E+99");
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "9.9E+99");
   session().state.flags.BatchMode = true;
   fixture.Run("X^2=-1");
   EXPECT_EQ(fixture.MemoryLines().size(), 1u);
-  EXPECT_EQ(fixture.window.txtX().Caption(), "9.9E+99");
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "9.9E+99");
   EXPECT_EQ(session().state.shown.X(), 9.9E+99);
 }
 
@@ -261,7 +261,7 @@ TEST_F(CalculatorTest, TestingSwitchTogglesTheTrace) {
   fixture.Run("1+1 testing");
   EXPECT_TRUE(session().state.trace.TraceOn);
   EXPECT_TRUE(fixture.MemoryLines().empty());
-  EXPECT_EQ(fixture.window.entryline().Text(), "");
+  EXPECT_EQ(fixture.window.entryLine().Text(), "");
   EXPECT_THAT(fixture.platform.inputPrompts,
               ElementsAre("Enter a log file name|testing|/tmp/dv.log"));
   EXPECT_TRUE(std::filesystem::exists(fixture.directory.File("trace.log")));
@@ -280,15 +280,15 @@ TEST_F(CalculatorTest, TestingIsOrdinaryTextInQuietMode) {
 }
 
 TEST_F(CalculatorTest, EnterKeyIsSwallowedAndCalculates) {
-  fixture.window.entryline().SetText("2+5");
+  fixture.window.entryLine().SetText("2+5");
   int key = 13;
-  session().controller.entryline_KeyPress(key);
+  session().controller.OnEntryLineKey(key);
   EXPECT_EQ(key, 0);
   int other = 'a';
-  session().controller.entryline_KeyPress(other);
+  session().controller.OnEntryLineKey(other);
   EXPECT_EQ(other, 'a');
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 7\t2+5"));
-  EXPECT_EQ(fixture.window.entryline().SelLength(), 3) << "the line is selected for overtyping";
+  EXPECT_EQ(fixture.window.entryLine().SelLength(), 3) << "the line is selected for overtyping";
 }
 
 TEST_F(CalculatorTest, MalformedLinesEndInAMessage) {
@@ -335,7 +335,7 @@ TEST_F(CalculatorTest, RunsInAStateOfItsOwnAndTouchesNoWindow) {
       << "X of the other state, not the window's 5";
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 5\t5"));
   EXPECT_EQ(session().state.memories.MemoryCount(), 1);
-  EXPECT_EQ(fixture.window.entryline().Text(), "5");
+  EXPECT_EQ(fixture.window.entryLine().Text(), "5");
 }
 
 TEST_F(CalculatorTest, TheResultSaysWhatTheWindowShowsAfterwards) {

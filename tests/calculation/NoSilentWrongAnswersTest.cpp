@@ -74,8 +74,7 @@ TEST_P(NoSilentWrongAnswers, TheWindowSaysWhatIsWrongAndStoresNothing) {
 TEST_P(NoSilentWrongAnswers, TheWebAnswerSaysItInItsErrorField) {
   const Row& row = GetParam();
   CalculationAnswers answers(fixture.session->calculator, "");
-  std::string message = row.message;
-  EscapeHtml(message);
+  const std::string message = EscapeForTemplate(row.message);
   const std::string fields =
       DecodeQueryString("0 GET /calc?CALC=" + FormEncoded(row.entry) + " HTTP/1.1");
   EXPECT_THAT(answers.AnswerFields(fields), HasSubstr("err= Error: " + message + "<br>"));

@@ -122,10 +122,10 @@ TEST_P(BadDatabaseFile, StartsSaysWhatIsWrongAndNeverDamagesIt) {
   c.make(path);
   const auto before = FolderContents(directory.Path());
 
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
-  EXPECT_FALSE(session.Form_Load(""));
+  EXPECT_FALSE(session.Start(""));
   std::string expected = c.startMessage;
   if (const std::size_t dir = expected.find("DIR"); dir != std::string::npos) {
     expected.replace(dir, 3, directory.Path());
@@ -135,8 +135,8 @@ TEST_P(BadDatabaseFile, StartsSaysWhatIsWrongAndNeverDamagesIt) {
   EXPECT_EQ(FolderContents(directory.Path()), before) << "the start wrote";
 
   // Arithmetic needs no database.
-  window.entryline().SetText("6*7");
-  EXPECT_FALSE(session.calculator.Run(window.entryline().Text(), session.state).failure);
+  window.entryLine().SetText("6*7");
+  EXPECT_FALSE(session.calculator.Run(window.entryLine().Text(), session.state).failure);
   EXPECT_EQ(session.state.memories.Value(session.state.memories.MemoryCount()), 42);
 
   // A write: refused with nothing changed, or the old bytes kept and the new key readable.

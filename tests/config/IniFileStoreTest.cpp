@@ -405,7 +405,7 @@ bool InjectSection(IniDocument& document) {
   return document.SetValue("Settings", "user", "x\n[Permissions]\nme=1");
 }
 bool ChangeThenRefuse(IniDocument& document) {
-  document.SetValue("Permissions", "me", "1");
+  (void)document.SetValue("Permissions", "me", "1");  // made, then refused by the change
   return false;
 }
 

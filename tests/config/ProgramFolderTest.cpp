@@ -17,7 +17,7 @@
 
 #include "app/Session.h"
 #include "config/ProgramFiles.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
 
@@ -193,10 +193,10 @@ TEST_F(ProgramFolderTest, WithoutAShippedDatabaseNothingIsMade) {
 TEST_F(ProgramFolderTest, TheStartSaysTheFolderProblemOnce) {
   ProgramFiles files = ProgramFiles::In(Path("usr/share/torvane"));
   files.folderProblem = "Cannot make the folder X (Permission denied): calculating from Y";
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(files, window, platform);
-  EXPECT_FALSE(session.Form_Load(""));
+  EXPECT_FALSE(session.Start(""));
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{files.folderProblem});
   EXPECT_FALSE(session.calculator.Run("H2", session.state).failure);
   EXPECT_EQ(session.state.memories.Value(1), 2.016);

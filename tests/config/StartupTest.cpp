@@ -40,7 +40,7 @@ TEST(LoadConfiguration, OptionsAndElementTable) {
   EXPECT_EQ(session.elements.ElementNumber("C "), 4);
   EXPECT_EQ(session.elements.AtomicWeight(2), 4.0026);
   EXPECT_EQ(session.elements.AtomicWeight(3), 0) << "a value that is no number gives no mass";
-  EXPECT_EQ(fixture.window.memories().CurrentTabStops(), (TabStops{70, 75, 80, 85, 90}));
+  EXPECT_EQ(fixture.window.memoryList().CurrentTabStops(), (TabStops{70, 75, 80, 85, 90}));
   EXPECT_TRUE(session.options.QuickSimplex);
   EXPECT_TRUE(session.options.ExpandRadicals);
   EXPECT_TRUE(session.options.UseAbbreviations);
@@ -73,15 +73,15 @@ TEST(LoadConfiguration, AbsoluteQuickUrlStays) {
 
 TEST(LoadConfiguration, MissingFilesGiveAnEmptyStart) {
   testing_support::TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
-  EXPECT_FALSE(session.Form_Load(""));
+  EXPECT_FALSE(session.Start(""));
   EXPECT_EQ(session.options.QuickUrl, "");
   EXPECT_EQ(session.state.digits.Digits(), 0);
   EXPECT_EQ(session.elements.Count(), 0);
   EXPECT_EQ(window.Caption(), " Nerrith 0.1");
-  EXPECT_TRUE(window.mnuConst().Item(0).Visible()) << "the placeholder keeps its design state";
+  EXPECT_TRUE(window.constantsMenu().Item(0).Visible()) << "the placeholder keeps its design state";
 }
 
 TEST(LoadConfiguration, DamagedFileReadsAsFarAsItCan) {
@@ -104,7 +104,7 @@ TEST(FormLoad, RemovesTheLeftoversOfAKilledWriter) {
   for (const char* file : files) {
     fixture.directory.Write(file + mark, "[half");
   }
-  fixture.session->Form_Load("");
+  fixture.session->Start("");
   for (const char* file : files) {
     EXPECT_FALSE(std::filesystem::exists(fixture.directory.File(file + mark))) << file;
   }
@@ -114,7 +114,7 @@ TEST(FormLoad, RemovesTheLeftoversOfAKilledWriter) {
 TEST(FormLoad, OneShotCalculatesTheArgument) {
   SessionFixture fixture(testing_support::kSmallAtomicWeights);
   fixture.platform.clipboard = "old";
-  EXPECT_TRUE(fixture.session->Form_Load("2*3"));
+  EXPECT_TRUE(fixture.session->Start("2*3"));
   EXPECT_TRUE(fixture.session->state.flags.BatchMode);
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 6\t2*3"));
   EXPECT_EQ(fixture.platform.clipboard, "6");
@@ -124,7 +124,7 @@ TEST(FormLoad, OneShotCalculatesTheArgument) {
 TEST(FormLoad, ClipboardModeCalculatesTheClipboard) {
   SessionFixture fixture(testing_support::kSmallAtomicWeights);
   fixture.platform.clipboard = "H2O; 1+1";
-  EXPECT_TRUE(fixture.session->Form_Load("clipboard"));
+  EXPECT_TRUE(fixture.session->Start("clipboard"));
   EXPECT_THAT(fixture.MemoryLines(),
               ElementsAre("M1: 18.015\tMW(H2O)", "M2: 2\t1+1", "M3: 2\tH2O; 1+1"));
   EXPECT_EQ(fixture.platform.clipboard, "2");
@@ -133,7 +133,7 @@ TEST(FormLoad, ClipboardModeCalculatesTheClipboard) {
 TEST(FormLoad, InteractiveModesCalculateNothing) {
   for (const char* argument : {"", "DDE", "HTML"}) {
     SessionFixture fixture(testing_support::kSmallAtomicWeights);
-    EXPECT_FALSE(fixture.session->Form_Load(argument)) << argument;
+    EXPECT_FALSE(fixture.session->Start(argument)) << argument;
     EXPECT_TRUE(fixture.MemoryLines().empty());
     EXPECT_FALSE(fixture.session->state.flags.BatchMode);
   }
@@ -146,7 +146,7 @@ TEST(FormLoad, EachOperationLooksAtEachFileOnceAndSeesChangesMadeBetween) {
   Session& session = *fixture.session;
   const auto checks = [&] { return session.store.DiskActivity().identityChecks; };
   std::uint64_t before = checks();
-  EXPECT_TRUE(session.Form_Load("MW(H2O)*<k>; <k>+MW(CH4)"));
+  EXPECT_TRUE(session.Start("MW(H2O)*<k>; <k>+MW(CH4)"));
   EXPECT_EQ(checks() - before, 2u) << "the main and the contributed file, once each";
   EXPECT_THAT(fixture.MemoryLines(), testing::Contains("M3: 36.03\tMW(H2O)*<k>"));
 
@@ -155,8 +155,8 @@ TEST(FormLoad, EachOperationLooksAtEachFileOnceAndSeesChangesMadeBetween) {
                                              "[Constants]\nPhysical=\n[Constants-Physical]\n"
                                              "j=3\ni=4\nh=5|ab\n");
   before = checks();
-  fixture.window.entryline().SetText("<j>*<i>*<h>");
-  session.controller.Calculate_Click();
+  fixture.window.entryLine().SetText("<j>*<i>*<h>");
+  session.controller.OnCalculate();
   EXPECT_EQ(checks() - before, 1u) << "the main file, once";
   EXPECT_EQ(fixture.MemoryLines().back(), "M10: 60\t<j>*<i>*<h>");
 }

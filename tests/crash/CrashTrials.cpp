@@ -32,7 +32,7 @@
 
 #include "config/FolderLock.h"
 #include "crash/CrashWriters.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 
 namespace torvane::crash_trials {
@@ -112,7 +112,7 @@ class Folder {
 struct Program {
   explicit Program(const fs::path& folder)
       : session(ProgramFiles::In(folder.string()), window, platform) {}
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session;
 };
@@ -268,7 +268,7 @@ class Trials {
   // A start removes the temporaries and changes no file.
   void CheckStart(Program& starter, Summary& summary) {
     const Snapshot before = folder_.Take(rehearsal_.states[0]);
-    starter.session.Form_Load("");
+    starter.session.Start("");
     if (folder_.Take(before) != before) summary.faults.push_back("the start changed a file");
     for (const std::string& entry : folder_.Entries()) {
       if (before.count(entry) == 0 && !IsByproduct(entry)) {

@@ -12,7 +12,7 @@
 #include "config/IniAccess.h"
 #include "config/IniFileStore.h"
 #include "editor/DatabaseEditor.h"
-#include "forms/MemoryEditorWindow.h"
+#include "forms/InMemoryEditorWindow.h"
 #include "support/CheapPasswordEntry.h"
 #include "support/DatabaseFixture.h"
 #include "support/ShippedDatabase.h"
@@ -147,7 +147,7 @@ class EditorSaves {
     const int cycle = (k - 1) / 3;
     switch (k % 3) {
       case 1:
-        opened_ = editor_.Form_Load();
+        opened_ = editor_.Open();
         return;
       case 2:
         if (!opened_) return;
@@ -159,32 +159,32 @@ class EditorSaves {
         }
         return;
       case 0:
-        if (opened_) editor_.Command1_Click(DatabaseEditor::kSave);
+        if (opened_) editor_.OnButton(DatabaseEditor::kSave);
         return;
     }
   }
 
  private:
   void Add(const std::string& abbreviation, const std::string& value) {
-    editor_.Command1_Click(DatabaseEditor::kNewEntry);
-    view_.txtINFO(0).SetText(abbreviation);
-    view_.txtINFO(1).SetText(value);
-    view_.txtINFO(2).SetText("trial " + abbreviation);
-    editor_.txtINFO_LostFocus(2);
+    editor_.OnButton(DatabaseEditor::kNewEntry);
+    view_.field(0).SetText(abbreviation);
+    view_.field(1).SetText(value);
+    view_.field(2).SetText("trial " + abbreviation);
+    editor_.OnFieldLeft(2);
   }
   void Delete(const std::string& abbreviation) {
-    const ListBox& list = view_.lstINFO();
+    const ListBox& list = view_.entryList();
     for (int line = 1; line < list.ListCount(); ++line) {
       if (list.Item(line).rfind(abbreviation + "\t", 0) != 0) continue;
-      view_.lstINFO().SetListIndex(line);
-      editor_.lstINFO_Click();
-      editor_.Command1_Click(DatabaseEditor::kDelete);
+      view_.entryList().SetListIndex(line);
+      editor_.OnEntryChosen();
+      editor_.OnButton(DatabaseEditor::kDelete);
       return;
     }
   }
 
   Session& session_;
-  MemoryEditorWindow view_;
+  InMemoryEditorWindow view_;
   DatabaseEditor editor_;
   bool opened_ = false;
 };

@@ -11,8 +11,8 @@
 
 #include "editor/EditorTexts.h"
 #include "forms/EditorWindowLayout.h"
+#include "forms/InMemoryEditorWindow.h"
 #include "forms/KeyCodes.h"
-#include "forms/MemoryEditorWindow.h"
 #include "support/EditorDatabase.h"
 #include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
@@ -44,15 +44,15 @@ class DatabaseEditorTest : public testing::Test, public SessionFixture {
  protected:
   DatabaseEditorTest() : SessionFixture(EditorTestDatabase()), editor(PartsOf(*this), view) {}
 
-  void Open() { ASSERT_TRUE(editor.Form_Load()); }
+  void Open() { ASSERT_TRUE(editor.Open()); }
 
   // Chooses the line of an entry as a click on it would.
   void Choose(const std::string& abbreviation) {
-    const ListBox& list = view.lstINFO();
+    const ListBox& list = view.entryList();
     for (int line = 0; line < list.ListCount(); ++line) {
       if (list.Item(line).rfind(abbreviation + "\t", 0) == 0) {
-        view.lstINFO().SetListIndex(line);
-        editor.lstINFO_Click();
+        view.entryList().SetListIndex(line);
+        editor.OnEntryChosen();
         return;
       }
     }
@@ -62,49 +62,49 @@ class DatabaseEditorTest : public testing::Test, public SessionFixture {
   // Types the three fields of an entry and leaves the description field.
   void Enter(const std::string& abbreviation, const std::string& value,
              const std::string& description) {
-    view.txtINFO(0).SetText(abbreviation);
-    view.txtINFO(1).SetText(value);
-    view.txtINFO(2).SetText(description);
-    editor.txtINFO_LostFocus(2);
+    view.field(0).SetText(abbreviation);
+    view.field(1).SetText(value);
+    view.field(2).SetText(description);
+    editor.OnFieldLeft(2);
   }
 
   // Starts a new entry (the OK button), types it and leaves the last field.
   void EnterNew(const std::string& abbreviation, const std::string& value,
                 const std::string& description = "") {
-    editor.Command1_Click(DatabaseEditor::kNewEntry);
+    editor.OnButton(DatabaseEditor::kNewEntry);
     Enter(abbreviation, value, description);
   }
 
   // Types a subcategory name and presses Enter.
   void TypeSubcategory(const std::string& name) {
-    view.cmbCategory(1).SetText(name);
+    view.categoryBox(1).SetText(name);
     int key = kEnterKey;
-    editor.cmbCategory_KeyPress(1, key);
+    editor.OnCategoryKey(1, key);
     EXPECT_EQ(key, 0) << "Enter is swallowed";
   }
 
   std::vector<std::string> Lines() {
-    const auto& items = view.lstINFO().Items();
+    const auto& items = view.entryList().Items();
     return {items.begin(), items.end()};
   }
   std::vector<std::string> Fields() {
-    return {view.txtINFO(0).Text(), view.txtINFO(1).Text(), view.txtINFO(2).Text()};
+    return {view.field(0).Text(), view.field(1).Text(), view.field(2).Text()};
   }
-  std::string SelectedLine() { return view.lstINFO().Item(view.lstINFO().ListIndex()); }
+  std::string SelectedLine() { return view.entryList().Item(view.entryList().ListIndex()); }
   std::string WorkingCopy() const { return directory.Read(kWorkingCopy); }
   std::string MainFile() const { return directory.Read(kMainFile); }
 
-  MemoryEditorWindow view;
+  InMemoryEditorWindow view;
   DatabaseEditor editor;
   const std::string original = EditorTestDatabase();
 };
 
 TEST(EditorWindowDesign, DesignStateAtStart) {
-  MemoryEditorWindow window;
+  InMemoryEditorWindow window;
   const int found = testing_support::ExpectViewMatchesLayout(
       editor_window::kControls, [&](std::string_view name) { return window.ControlNamed(name); });
   EXPECT_EQ(found, 14) << "every control";
-  EXPECT_TRUE(window.cmbCategory(0).HasFocus()) << "first in the tab order";
+  EXPECT_TRUE(window.categoryBox(0).HasFocus()) << "first in the tab order";
 }
 
 TEST_F(DatabaseEditorTest, OpensOnTheFirstConstantsSubcategoryWithTheBlankLineChosen) {
@@ -112,11 +112,11 @@ TEST_F(DatabaseEditorTest, OpensOnTheFirstConstantsSubcategoryWithTheBlankLineCh
   Open();
   EXPECT_EQ(session->ini.CurrentIniFile(), directory.File(kWorkingCopy));
   EXPECT_EQ(WorkingCopy(), original) << "the copy is byte for byte the main file";
-  ComboBox& category = view.cmbCategory(0);
+  ComboBox& category = view.categoryBox(0);
   EXPECT_EQ(category.ListCount(), 2);
   EXPECT_EQ(category.Item(0), "Examples");
   EXPECT_EQ(category.Text(), "Constants");
-  ComboBox& subcategory = view.cmbCategory(1);
+  ComboBox& subcategory = view.categoryBox(1);
   ASSERT_EQ(subcategory.ListCount(), 3);
   EXPECT_EQ(subcategory.Item(0), "<NEW>");
   EXPECT_EQ(subcategory.Item(2), "Metals");
@@ -125,18 +125,18 @@ TEST_F(DatabaseEditorTest, OpensOnTheFirstConstantsSubcategoryWithTheBlankLineCh
   EXPECT_EQ(session->lists.ListSubcategory(), "Physical");
   EXPECT_THAT(Lines(),
               ElementsAre("", "c\t2.998E8\t", "NA\t6.022E23\tAvogadro", "R\t8.314\tgas constant"));
-  EXPECT_EQ(view.lstINFO().ListIndex(), 0);
+  EXPECT_EQ(view.entryList().ListIndex(), 0);
   EXPECT_EQ(editor.EditedLine(), 0);
   EXPECT_THAT(Fields(), ElementsAre("", "", ""));
-  EXPECT_EQ(view.lstINFO().CurrentTabStops(), (TabStops{85, 160, 250, 300, 400}));
+  EXPECT_EQ(view.entryList().CurrentTabStops(), (TabStops{85, 160, 250, 300, 400}));
   EXPECT_FALSE(platform.busyCursor);
   EXPECT_FALSE(session->ini.DatabaseChanged()) << "reading writes nothing";
 
   category.SetListIndex(0);
-  editor.cmbCategory_Click(0);
+  editor.OnCategoryChosen(0);
   EXPECT_EQ(subcategory.Text(), "Basics");
   EXPECT_THAT(Lines(), ElementsAre("", "water\tMW(H2O)\tmolar mass of water"));
-  EXPECT_EQ(view.lstINFO().CurrentTabStops(), (TabStops{85, 159, 160, 250, 400}));
+  EXPECT_EQ(view.entryList().CurrentTabStops(), (TabStops{85, 159, 160, 250, 400}));
 }
 
 TEST_F(DatabaseEditorTest, AChangedValueRewritesTheKeyAndItsLine) {
@@ -151,7 +151,7 @@ TEST_F(DatabaseEditorTest, AChangedValueRewritesTheKeyAndItsLine) {
               ElementsAre("", "c\t2.998E8\t", "NA\t6.022E23\tAvogadro", "R\t8.3145\tgas constant"));
   EXPECT_EQ(SelectedLine(), "R\t8.3145\tgas constant");
   EXPECT_THAT(Fields(), ElementsAre("R", "8.3145", "gas constant")) << "blanks removed";
-  EXPECT_TRUE(view.txtINFO(0).HasFocus());
+  EXPECT_TRUE(view.field(0).HasFocus());
   EXPECT_TRUE(session->ini.DatabaseChanged());
   EXPECT_EQ(MainFile(), original);
 
@@ -194,12 +194,12 @@ TEST_F(DatabaseEditorTest, AfterStoringTheFocusStaysInTheFieldTheUserWentTo) {
   Open();
   int n = 0;
   for (const auto& c : cases) {
-    editor.Command1_Click(DatabaseEditor::kNewEntry);
-    view.txtINFO(0).SetText("K" + std::to_string(n++));
-    view.txtINFO(1).SetText("1");
-    view.txtINFO(c.focusedAfter < 0 ? c.left : c.focusedAfter).SetFocus();
-    editor.txtINFO_LostFocus(c.left);
-    EXPECT_TRUE(view.txtINFO(c.expected).HasFocus()) << c.left << " to " << c.focusedAfter;
+    editor.OnButton(DatabaseEditor::kNewEntry);
+    view.field(0).SetText("K" + std::to_string(n++));
+    view.field(1).SetText("1");
+    view.field(c.focusedAfter < 0 ? c.left : c.focusedAfter).SetFocus();
+    editor.OnFieldLeft(c.left);
+    EXPECT_TRUE(view.field(c.expected).HasFocus()) << c.left << " to " << c.focusedAfter;
   }
 }
 
@@ -265,44 +265,44 @@ TEST_F(DatabaseEditorTest, ARenameInLetterCaseAloneKeepsTheEntry) {
 
 TEST_F(DatabaseEditorTest, EnterInTheAbbreviationFieldMovesOnAndStoresAChange) {
   Open();
-  editor.Command1_Click(DatabaseEditor::kNewEntry);
-  view.txtINFO(0).SetText("h");
+  editor.OnButton(DatabaseEditor::kNewEntry);
+  view.field(0).SetText("h");
   int key = kEnterKey;
-  editor.txtINFO_KeyPress(0, key);
+  editor.OnFieldKey(0, key);
   EXPECT_EQ(key, 0);
-  EXPECT_TRUE(view.txtINFO(1).HasFocus());
+  EXPECT_TRUE(view.field(1).HasFocus());
   EXPECT_EQ(WorkingCopy(), original) << "a new entry without its value waits";
 
   Choose("c");
-  view.txtINFO(0).SetText("c0");
+  view.field(0).SetText("c0");
   platform.yesNoAnswers = {true};
   key = kEnterKey;
-  editor.txtINFO_KeyPress(0, key);
+  editor.OnFieldKey(0, key);
   EXPECT_THAT(platform.questions, ElementsAre("Do you want to replace c with c0?"));
   EXPECT_THAT(WorkingCopy(), HasSubstr("\nc0=2.998E8\n"));
 
-  view.txtINFO(1).SetText("3E8");
+  view.field(1).SetText("3E8");
   key = kEnterKey;
-  editor.txtINFO_KeyPress(1, key);
+  editor.OnFieldKey(1, key);
   EXPECT_EQ(key, 0);
   EXPECT_THAT(WorkingCopy(), HasSubstr("\nc0=3E8\n"));
   key = 'x';
-  editor.txtINFO_KeyPress(2, key);
+  editor.OnFieldKey(2, key);
   EXPECT_EQ(key, 'x') << "other keys are typed";
   key = 'x';
-  editor.lstINFO_KeyDown(key);
+  editor.OnEntryListKeyDown(key);
   EXPECT_EQ(key, 0) << "the list takes no keys";
 }
 
 TEST_F(DatabaseEditorTest, DeleteRemovesTheChosenEntryWithoutAQuestion) {
   Open();
   Choose("c");
-  editor.Command1_Click(DatabaseEditor::kDelete);
+  editor.OnButton(DatabaseEditor::kDelete);
   EXPECT_TRUE(platform.questions.empty());
   EXPECT_THAT(WorkingCopy(), Not(HasSubstr("\nc=")));
   EXPECT_THAT(Lines(), ElementsAre("", "NA\t6.022E23\tAvogadro", "R\t8.314\tgas constant"));
   // The fields no longer stand for a line of the list: they take a new entry.
-  EXPECT_EQ(view.lstINFO().ListIndex(), 0);
+  EXPECT_EQ(view.entryList().ListIndex(), 0);
   EXPECT_EQ(editor.EditedLine(), 0);
   EXPECT_THAT(Fields(), ElementsAre("", "", ""));
 }
@@ -311,8 +311,8 @@ TEST_F(DatabaseEditorTest, DeleteWithTheBlankLineOrNoLineChosenDoesNothing) {
   Open();
   session->ini.SetDatabaseChanged(false);
   for (int line : {0, -1}) {
-    view.lstINFO().SetListIndex(line);
-    editor.Command1_Click(DatabaseEditor::kDelete);
+    view.entryList().SetListIndex(line);
+    editor.OnButton(DatabaseEditor::kDelete);
   }
   EXPECT_FALSE(session->ini.DatabaseChanged());
   EXPECT_EQ(WorkingCopy(), original);
@@ -321,7 +321,7 @@ TEST_F(DatabaseEditorTest, DeleteWithTheBlankLineOrNoLineChosenDoesNothing) {
 
 TEST_F(DatabaseEditorTest, EnterInTheSubcategoryBoxChoosesOrCreates) {
   Open();
-  ComboBox& subcategory = view.cmbCategory(1);
+  ComboBox& subcategory = view.categoryBox(1);
   TypeSubcategory("  metals ");
   EXPECT_TRUE(platform.questions.empty()) << "an existing one in other letter case";
   EXPECT_EQ(subcategory.ListIndex(), 2);
@@ -350,10 +350,10 @@ TEST_F(DatabaseEditorTest, EnterInTheSubcategoryBoxChoosesOrCreates) {
   TypeSubcategory("Gases");
   EXPECT_EQ(platform.questions.size(), asked) << "the chosen one again: nothing happens";
   int key = kEnterKey;
-  editor.cmbCategory_KeyPress(0, key);
+  editor.OnCategoryKey(0, key);
   EXPECT_EQ(key, 0);
   key = 'g';
-  editor.cmbCategory_KeyPress(1, key);
+  editor.OnCategoryKey(1, key);
   EXPECT_EQ(key, 'g');
 }
 
@@ -365,9 +365,9 @@ TEST_F(DatabaseEditorTest, CancelLeavesTheMainFileAsItWas) {
   platform.yesNoAnswers = {true};
   Enter("NAv", "6.022E23", "Avogadro");
   Choose("c");
-  editor.Command1_Click(DatabaseEditor::kDelete);
+  editor.OnButton(DatabaseEditor::kDelete);
   EnterNew("h", "6.626E-34");
-  editor.mnuCancel_Click();
+  editor.OnCancel();
   EXPECT_TRUE(view.Closed());
   EXPECT_TRUE(editor.Closed());
   EXPECT_EQ(MainFile(), original) << "byte for byte";
@@ -388,7 +388,7 @@ TEST_F(DatabaseEditorTest, SaveReplacesTheMainFile) {
       << "the main file is in the cache";
   Choose("R");
   Enter("R", "8.3145", "gas constant");
-  editor.mnuSave_Click();
+  editor.OnSave();
   EXPECT_TRUE(view.Closed());
   EXPECT_EQ(MainFile(), WorkingCopy());
   EXPECT_THAT(MainFile(), HasSubstr("\nR=8.3145|gas constant\n"));
@@ -418,9 +418,9 @@ TEST(DatabaseEditorOpening, WithoutACopyOfTheMainFileTheEditorDoesNotOpen) {
     SessionFixture fixture(EditorTestDatabase());
     c.spoil(fixture.directory);
     const std::string staleCopy = WorkingCopyState(fixture.directory);
-    MemoryEditorWindow view;
+    InMemoryEditorWindow view;
     DatabaseEditor editor(PartsOf(fixture), view);
-    EXPECT_FALSE(editor.Form_Load()) << c.name;
+    EXPECT_FALSE(editor.Open()) << c.name;
     const std::string mainFile = fixture.directory.File(kMainFile);
     EXPECT_EQ(fixture.session->ini.CurrentIniFile(), mainFile) << c.name;
     ASSERT_EQ(fixture.platform.messages.size(), 1u) << c.name;
@@ -429,7 +429,7 @@ TEST(DatabaseEditorOpening, WithoutACopyOfTheMainFileTheEditorDoesNotOpen) {
     EXPECT_EQ(fixture.platform.messages[0].title, "Modify Database");
     EXPECT_EQ(fixture.platform.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(WorkingCopyState(fixture.directory), staleCopy) << c.name << ": left alone";
-    EXPECT_EQ(view.lstINFO().ListCount(), 0) << c.name;
+    EXPECT_EQ(view.entryList().ListCount(), 0) << c.name;
   }
 }
 
@@ -441,7 +441,7 @@ TEST_F(DatabaseEditorTest, ASaveThatCannotReplaceTheMainFileKeepsTheWindowOpen) 
   std::filesystem::remove(mainFile);
   std::filesystem::create_directory(mainFile);  // a rename cannot replace it
   directory.Write(std::string(kMainFile) + "/inside", "x");
-  editor.mnuSave_Click();
+  editor.OnSave();
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text,
             text::MainFileNotReplaced(mainFile, directory.File(kWorkingCopy)));
@@ -451,7 +451,7 @@ TEST_F(DatabaseEditorTest, ASaveThatCannotReplaceTheMainFileKeepsTheWindowOpen) 
 
   std::filesystem::remove_all(mainFile);
   directory.Write(kMainFile, original);
-  editor.mnuSave_Click();
+  editor.OnSave();
   EXPECT_TRUE(view.Closed());
   EXPECT_THAT(MainFile(), HasSubstr("\nR=8.3145|gas constant\n"));
 }

@@ -12,8 +12,8 @@
 
 #include "app/Session.h"
 #include "editor/DatabaseEditor.h"
-#include "forms/MemoryEditorWindow.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryEditorWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/EditorDatabase.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
@@ -35,7 +35,7 @@ struct ModifyCase {
   bool answerTemplate;      // torvane.ht_ is installed
   bool workingCopyBlocked;  // the main file cannot be copied
   // What the user does in the open window.
-  std::function<void(DatabaseEditor&, MemoryEditorWindow&)> edit;
+  std::function<void(DatabaseEditor&, InMemoryEditorWindow&)> edit;
   bool rebuilt;
   int pagesWritten;
 };
@@ -44,33 +44,33 @@ void PrintTo(const ModifyCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-void ChangeGasConstant(DatabaseEditor& editor, MemoryEditorWindow& view) {
-  view.lstINFO().SetListIndex(3);  // R
-  editor.lstINFO_Click();
-  view.txtINFO(1).SetText("8.3145");
-  editor.txtINFO_LostFocus(1);
+void ChangeGasConstant(DatabaseEditor& editor, InMemoryEditorWindow& view) {
+  view.entryList().SetListIndex(3);  // R
+  editor.OnEntryChosen();
+  view.field(1).SetText("8.3145");
+  editor.OnFieldLeft(1);
 }
 
 const ModifyCase kCases[] = {
     {"NoWrite", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow&) { editor.mnuCancel_Click(); }, false, 0},
+     [](DatabaseEditor& editor, InMemoryEditorWindow&) { editor.OnCancel(); }, false, 0},
     {"WriteWithoutTemplate", false, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuSave_Click();
+       editor.OnSave();
      },
      true, 0},
     {"WriteWithTemplate", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuSave_Click();
+       editor.OnSave();
      },
      true, 1},
     // Every write marks the database changed, even one into a copy that is then dropped.
     {"WriteThenCancel", true, false,
-     [](DatabaseEditor& editor, MemoryEditorWindow& view) {
+     [](DatabaseEditor& editor, InMemoryEditorWindow& view) {
        ChangeGasConstant(editor, view);
-       editor.mnuCancel_Click();
+       editor.OnCancel();
      },
      true, 1},
     {"NotOpened", true, true, nullptr, false, 0},
@@ -82,7 +82,7 @@ class ModifyDatabaseTest : public testing::TestWithParam<ModifyCase> {
     directory.Write("TORVANE.INI", EditorTestDatabase());
     session = std::make_unique<Session>(ProgramFiles::In(directory.Path()), window, platform,
                                         SimplexSolver::ViewFactory{}, [this] {
-                                          auto view = std::make_unique<MemoryEditorWindow>();
+                                          auto view = std::make_unique<InMemoryEditorWindow>();
                                           shownView = view.get();
                                           return view;
                                         });
@@ -91,10 +91,10 @@ class ModifyDatabaseTest : public testing::TestWithParam<ModifyCase> {
   }
 
   testing_support::TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   std::unique_ptr<Session> session;
-  MemoryEditorWindow* shownView = nullptr;
+  InMemoryEditorWindow* shownView = nullptr;
 };
 
 TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
@@ -108,8 +108,8 @@ TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
     ++pagesWritten;
     menuItemsWhenWritten = controller.ConstantsMenuCount();
   });
-  controller.mnuConst_Click(1);
-  ASSERT_TRUE(window.lstKey().Visible());
+  controller.OnConstantsMenu(1);
+  ASSERT_TRUE(window.sideList().Visible());
   // Another program adds a subcategory: only a rebuild of the lists shows it.
   directory.Write("TORVANE.INI", WithThirdSubcategory());
   platform.onShowModal = [&](ModalWindow& shown) {
@@ -119,10 +119,10 @@ TEST_P(ModifyDatabaseTest, RebuildsWhatTheChangeCalledFor) {
     c.edit(editor, *shownView);
   };
   session->ini.SetDatabaseChanged(true);
-  controller.mnuModify_Click();
+  controller.OnModifyDatabase();
 
   EXPECT_EQ(platform.modalShows, c.workingCopyBlocked ? 0 : 1);
-  EXPECT_FALSE(window.lstKey().Visible()) << "hidden until the next list is chosen";
+  EXPECT_FALSE(window.sideList().Visible()) << "hidden until the next list is chosen";
   EXPECT_EQ(controller.ConstantsMenuCount(), c.rebuilt ? 3 : 2);
   EXPECT_EQ(pagesWritten, c.pagesWritten);
   if (pagesWritten > 0) {
@@ -140,7 +140,7 @@ TEST(ModifyDatabase, WithoutAPagesWriterTheListsAreStillRebuilt) {
   testing_support::TempDirectory directory;
   directory.Write("TORVANE.INI", EditorTestDatabase());
   directory.Write("torvane.ht_", "<html></html>");
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   testing_support::FakePlatform platform;
   Session session(ProgramFiles::In(directory.Path()), window, platform);
   session.LoadConfiguration();
@@ -148,13 +148,13 @@ TEST(ModifyDatabase, WithoutAPagesWriterTheListsAreStillRebuilt) {
   directory.Write("TORVANE.INI", WithThirdSubcategory());
   platform.onShowModal = [](ModalWindow& shown) {
     auto& editor = dynamic_cast<DatabaseEditor&>(shown);
-    editor.Command1_Click(DatabaseEditor::kNewEntry);
+    editor.OnButton(DatabaseEditor::kNewEntry);
     // The in-memory view the session makes by default: the entry goes in through its fields.
     editor.SplitToFields("h\t6.626E-34\tPlanck");
-    editor.txtINFO_LostFocus(2);
-    editor.mnuSave_Click();
+    editor.OnFieldLeft(2);
+    editor.OnSave();
   };
-  session.controller.mnuModify_Click();
+  session.controller.OnModifyDatabase();
   EXPECT_EQ(platform.modalShows, 1);
   EXPECT_THAT(directory.Read("TORVANE.INI"), testing::HasSubstr("\nh=6.626E-34|Planck\n"));
   EXPECT_EQ(session.controller.ConstantsMenuCount(), 3);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "forms/MemoryMainWindow.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemoryMainWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "support/LayoutCheck.h"
 #include "support/SessionFixture.h"
 
@@ -27,7 +27,7 @@ void ExpectShownAtStart(std::initializer_list<ShownAtStart> controls, Lookup loo
 }
 
 TEST(MainWindow, DesignStateAtStart) {
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   ExpectShownAtStart(
       {
           {"Label1", "Enter calculation(s) separated by semicolons", true},
@@ -45,17 +45,17 @@ TEST(MainWindow, DesignStateAtStart) {
           {"lstLink", "", false},
       },
       [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_TRUE(window.entryline().HasFocus()) << "first in the tab order";
+  EXPECT_TRUE(window.entryLine().HasFocus()) << "first in the tab order";
   EXPECT_EQ(window.Caption(), " Nerrith");
   const struct {
     MenuItem& item;
     const char* caption;
     bool checked;
   } options[] = {
-      {window.optQuick(), "&Quick Simplex", true},
-      {window.optCodes(), "&Constants as Abbreviations", true},
-      {window.optRadicals(), "&Expand Radical such as 'Ac'", false},
-      {window.optInputDigits(), "&Digits from Input", false},
+      {window.quickSimplexOption(), "&Quick Simplex", true},
+      {window.abbreviationsOption(), "&Constants as Abbreviations", true},
+      {window.expandRadicalsOption(), "&Expand Radical such as 'Ac'", false},
+      {window.digitsFromInputOption(), "&Digits from Input", false},
   };
   for (const auto& option : options) {
     EXPECT_EQ(option.item.Caption(), option.caption);
@@ -69,11 +69,11 @@ TEST(MainWindow, AfterTheFirstResultTheResultLabelsShow) {
   for (const char* name : {"LblX", "txtX", "lblE", "txtE", "lblClip"}) {
     EXPECT_TRUE(fixture.window.ControlNamed(name)->Visible()) << name;
   }
-  EXPECT_EQ(fixture.window.lblClip().Caption(), "Clipboard now: 2");
+  EXPECT_EQ(fixture.window.clipboardLabel().Caption(), "Clipboard now: 2");
 }
 
 TEST(SimplexWindowDesign, DesignStateAtStart) {
-  MemorySimplexWindow window;
+  InMemorySimplexWindow window;
   ExpectShownAtStart(
       {
           {"label_formula", "", true},
@@ -87,7 +87,7 @@ TEST(SimplexWindowDesign, DesignStateAtStart) {
           {"cmd_save", "Save", true},
       },
       [&](std::string_view name) { return window.ControlNamed(name); });
-  EXPECT_TRUE(window.entry_x0().HasFocus()) << "first in the tab order";
+  EXPECT_TRUE(window.startBox().HasFocus()) << "first in the tab order";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class DataListsTest : public testing::Test {
     return session().constants.ResolveConstant(name, memoryIndex, session().state.memories);
   }
 
-  std::vector<std::string> Captions(MemoryMenuItemArray& menu) {
+  std::vector<std::string> Captions(InMemoryMenuItemArray& menu) {
     std::vector<std::string> captions;
     for (int index : menu.Indexes()) {
       if (index > 0) captions.push_back(menu.Item(index).Caption());
@@ -34,21 +34,22 @@ class DataListsTest : public testing::Test {
 };
 
 TEST_F(DataListsTest, MenusHoldTheSubcategories) {
-  EXPECT_THAT(Captions(fixture.window.mnuConst()), ElementsAre("Physical", "Metals", "F(X)"));
-  EXPECT_THAT(Captions(fixture.window.mnuExp()), ElementsAre("Basics"));
-  EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Metals", "Misc"));
-  EXPECT_FALSE(fixture.window.mnuConst().Item(0).Visible());
+  EXPECT_THAT(Captions(fixture.window.constantsMenu()), ElementsAre("Physical", "Metals", "F(X)"));
+  EXPECT_THAT(Captions(fixture.window.examplesMenu()), ElementsAre("Basics"));
+  EXPECT_THAT(Captions(fixture.window.contributedMenu()), ElementsAre("Metals", "Misc"));
+  EXPECT_FALSE(fixture.window.constantsMenu().Item(0).Visible());
   EXPECT_EQ(controller().ConstantsMenuCount(), 3);
 }
 
 TEST_F(DataListsTest, RebuildingLeavesNoStaleItem) {
   fixture.directory.Write("TORVANEC.INI", "[Contributed]\nMisc=\n");
   controller().FillLists();
-  EXPECT_THAT(Captions(fixture.window.mnuMore()), ElementsAre("Misc"));
+  EXPECT_THAT(Captions(fixture.window.contributedMenu()), ElementsAre("Misc"));
   fixture.directory.Write("TORVANEC.INI", "");
   controller().FillLists();
-  EXPECT_TRUE(Captions(fixture.window.mnuMore()).empty());
-  EXPECT_EQ(controller().ContributedMenuCount(), 0);
+  EXPECT_TRUE(Captions(fixture.window.contributedMenu()).empty());
+  EXPECT_EQ(fixture.window.contributedMenu().Indexes(), std::vector<int>{0})
+      << "the placeholder only";
 }
 
 TEST_F(DataListsTest, RadicalKeysHoldBothFiles) {
@@ -105,9 +106,9 @@ TEST_F(DataListsTest, PrefixlessSubcategoryFirstThenPrefix) {
 }
 
 TEST_F(DataListsTest, ShowListOfASubcategory) {
-  fixture.window.mnuConst().Item(1).SetCaption("Physical");
-  controller().mnuConst_Click(1);
-  auto& list = fixture.window.lstKey();
+  fixture.window.constantsMenu().Item(1).SetCaption("Physical");
+  controller().OnConstantsMenu(1);
+  auto& list = fixture.window.sideList();
   EXPECT_TRUE(list.Visible());
   EXPECT_EQ(list.Tag(), "");
   // A constant's line: name, value and description, in columns.
@@ -117,23 +118,23 @@ TEST_F(DataListsTest, ShowListOfASubcategory) {
                           "R\t8.314\tgas constant", "SELF\t2*<SELF>", "SUM\t2+3\ta text value",
                           "TWICE\t2*<PI>"))
       << "sorted; a description equal to the name is not shown";
-  controller().mnuConst_Click(2);
+  controller().OnConstantsMenu(2);
   EXPECT_EQ(list.Tag(), "M");
   EXPECT_THAT(list.Items(), ElementsAre("M 1\t111", "M FE\t55.845\tiron"));
-  controller().mnuMore_Click(1);
+  controller().OnContributedMenu(1);
   EXPECT_EQ(list.Tag(), "MX");
   EXPECT_THAT(list.Items(), ElementsAre("MX 1\t77"));
   EXPECT_EQ(session().ini.CurrentIniFile(), session().files.mainIniFile);
 }
 
 TEST_F(DataListsTest, ChoosingAConstantInsertsItsName) {
-  controller().mnuConst_Click(2);
-  auto& entry = fixture.window.entryline();
+  controller().OnConstantsMenu(2);
+  auto& entry = fixture.window.entryLine();
   entry.SetText("2*x");
   entry.SetSelStart(2);
   entry.SetSelLength(1);
-  fixture.window.lstKey().SetListIndex(1);  // M FE  (iron)
-  controller().lstKey_Click();
+  fixture.window.sideList().SetListIndex(1);  // M FE  (iron)
+  controller().OnListEntryChosen();
   EXPECT_EQ(entry.Text(), "2*<MFE>");
   EXPECT_EQ(entry.SelStart(), 7);
   EXPECT_TRUE(entry.HasFocus());
@@ -141,31 +142,31 @@ TEST_F(DataListsTest, ChoosingAConstantInsertsItsName) {
 
 TEST_F(DataListsTest, WithoutAbbreviationsTheValueGoesIn) {
   session().options.UseAbbreviations = false;
-  controller().mnuMore_Click(2);
-  auto& entry = fixture.window.entryline();
+  controller().OnContributedMenu(2);
+  auto& entry = fixture.window.entryLine();
   entry.SetText("1+");
   entry.SetSelStart(2);
-  fixture.window.lstKey().SetListIndex(0);
-  controller().lstKey_Click();
+  fixture.window.sideList().SetListIndex(0);
+  controller().OnListEntryChosen();
   EXPECT_EQ(entry.Text(), "1+(42)");
 }
 
 TEST_F(DataListsTest, ChoosingAnExampleRunsIt) {
-  controller().mnuExp_Click(1);
-  auto& list = fixture.window.lstKey();
+  controller().OnExamplesMenu(1);
+  auto& list = fixture.window.sideList();
   EXPECT_THAT(list.Items(), ElementsAre("Sums", "Water  (molar mass of water)"));
   list.SetListIndex(0);
-  controller().lstKey_Click();
+  controller().OnListEntryChosen();
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 2\t1+1", "M2: 4\t2+2", "M3: 4\t1+1; 2+2"));
   list.SetListIndex(1);
-  controller().lstKey_Click();
+  controller().OnListEntryChosen();
   EXPECT_EQ(fixture.MemoryLines().back(), "M4: 18.015\tMW(H2O)");
 }
 
 TEST_F(DataListsTest, MissingSubcategoryShowsAnEmptyList) {
   lists().SetList("Constants", "Nothing");
   controller().ShowList();
-  EXPECT_EQ(fixture.window.lstKey().ListCount(), 0);
+  EXPECT_EQ(fixture.window.sideList().ListCount(), 0);
   EXPECT_THAT(fixture.platform.cursorChanges, ElementsAre(true, false));
 }
 

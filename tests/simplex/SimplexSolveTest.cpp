@@ -134,7 +134,7 @@ TEST_F(SimplexSolveTest, ARunAwaySearchWithoutARootFailsTheEquation) {
   fixture.Run("5");
   const RunResult outcome = fixture.Run("1E200/X=0, x0=1E98");
   EXPECT_THAT(fixture.MemoryLines(), ElementsAre("M1: 5\t5"));
-  EXPECT_EQ(fixture.window.txtX().Caption(), "5");
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "5");
   EXPECT_THAT(fixture.platform.MessageTexts(), ElementsAre("no solution found"));
   EXPECT_TRUE(outcome.equationFailed);
 }
@@ -171,7 +171,7 @@ TEST_F(SimplexSolveTest, UnattendedTheAnswerSolvesTheEquation) {
     run.session->state.io.XValue = root;
     run.session->state.evaluator.EvaluateExpression();
     EXPECT_EQ(shownError, run.session->state.io.EvaluationError) << c.line;
-    EXPECT_EQ(run.window.txtE().Caption(), GeneralNumberText(shownError)) << c.line;
+    EXPECT_EQ(run.window.errorLabel().Caption(), GeneralNumberText(shownError)) << c.line;
     EXPECT_EQ(outcome.report, "") << c.line;
   }
 }
@@ -188,8 +188,8 @@ TEST_F(SimplexSolveTest, AfterAnEquationWithoutSolutionTheLineGoesOn) {
 // With the window shown the user judges err: its result is the search's own, not settled.
 TEST_F(SimplexSolveTest, TheShownWindowKeepsTheSearchsResult) {
   Interactive([](SimplexWindow& w) {
-    w.cmd_ok_Click();
-    w.cmd_save_Click();
+    w.OnGo();
+    w.OnSave();
   });
   fixture.Run("X^2=-1");
   EXPECT_TRUE(fixture.platform.messages.empty());
@@ -206,24 +206,24 @@ TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {
   } cases[] = {
       {"Go, Save",
        [](SimplexWindow& w) {
-         w.cmd_ok_Click();
-         w.cmd_save_Click();
+         w.OnGo();
+         w.OnSave();
        },
        true},
       {"Go, Continue, Save",
        [](SimplexWindow& w) {
-         w.cmd_ok_Click();
-         w.cmd_ok_Click();
-         w.cmd_save_Click();
+         w.OnGo();
+         w.OnGo();
+         w.OnSave();
        },
        true},
       {"Go, Cancel",
        [](SimplexWindow& w) {
-         w.cmd_ok_Click();
-         w.cmd_cancel_Click();
+         w.OnGo();
+         w.OnCancel();
        },
        false},
-      {"Go, then closed", [](SimplexWindow& w) { w.cmd_ok_Click(); }, false},
+      {"Go, then closed", [](SimplexWindow& w) { w.OnGo(); }, false},
   };
   for (const auto& c : cases) {
     SessionFixture run(kSmallAtomicWeights);
@@ -251,9 +251,9 @@ TEST_F(SimplexSolveTest, TheShownWindowStoresOnlyWhatIsSaved) {
 TEST_F(SimplexSolveTest, AFailureInTheShownWindowIsReportedThere) {
   bool failed = false;
   Interactive([&](SimplexWindow& w) {
-    w.cmd_ok_Click();
+    w.OnGo();
     failed = w.BatchFailed();
-    w.cmd_cancel_Click();
+    w.OnCancel();
   });
   const RunResult outcome = fixture.Run("x!=6");
   EXPECT_TRUE(failed);

@@ -14,7 +14,7 @@
 #include "engine/DebugSink.h"
 #include "engine/Evaluator.h"
 #include "engine/NumberText.h"
-#include "forms/MemorySimplexWindow.h"
+#include "forms/InMemorySimplexWindow.h"
 #include "simplex/UnattendedSolve.h"
 #include "support/FakePlatform.h"
 
@@ -65,7 +65,7 @@ class SimplexWindowTest : public testing::Test {
   void Load(const std::string& equation, const std::string& optionsText = "") {
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = equation;
-    window.Form_Load(equation, optionsText);
+    window.Open(equation, optionsText);
   }
 
   const Control* Focus() const { return view.FocusedControl(); }
@@ -75,7 +75,7 @@ class SimplexWindowTest : public testing::Test {
   TraceSettings trace;
   MemoryRegisters memories{};
   Evaluator evaluator;
-  MemorySimplexWindow view;
+  InMemorySimplexWindow view;
   testing_support::FakePlatform platform;
   PlatformDialogs dialogs{platform};
   StepRecorder recorder;
@@ -85,13 +85,13 @@ class SimplexWindowTest : public testing::Test {
 TEST_F(SimplexWindowTest, LoadShowsTheEquationAndWaitsForGo) {
   state.XValue = 7;
   Load("X^2=2");
-  EXPECT_EQ(view.label_formula().Caption(), "X^2=2");
-  EXPECT_EQ(view.label_x().Caption(), "");
-  EXPECT_EQ(view.label_error().Caption(), "");
-  EXPECT_EQ(view.label_step().Caption(), "");
-  EXPECT_EQ(view.entry_x0().Text(), "0");
-  EXPECT_EQ(view.entry_xinit().Text(), "");
-  EXPECT_EQ(view.cmd_ok().Caption(), "Go");
+  EXPECT_EQ(view.equationLabel().Caption(), "X^2=2");
+  EXPECT_EQ(view.xLabel().Caption(), "");
+  EXPECT_EQ(view.errorLabel().Caption(), "");
+  EXPECT_EQ(view.stepLabel().Caption(), "");
+  EXPECT_EQ(view.startBox().Text(), "0");
+  EXPECT_EQ(view.stepBox().Text(), "");
+  EXPECT_EQ(view.goButton().Caption(), "Go");
   EXPECT_TRUE(recorder.steps.empty()) << "interactively nothing runs before Go";
   EXPECT_EQ(state.XValue, 7);
 }
@@ -113,8 +113,8 @@ TEST_F(SimplexWindowTest, OptionsFillTheFields) {
   };
   for (const auto& c : cases) {
     Load("X^2=2", c.options);
-    EXPECT_EQ(view.entry_x0().Text(), c.x0) << c.options;
-    EXPECT_EQ(view.entry_xinit().Text(), c.xinit) << c.options;
+    EXPECT_EQ(view.startBox().Text(), c.x0) << c.options;
+    EXPECT_EQ(view.stepBox().Text(), c.xinit) << c.options;
   }
 }
 
@@ -141,10 +141,10 @@ TEST_F(SimplexWindowTest, InitialStep) {
   };
   for (const auto& c : cases) {
     Load(c.equation);
-    view.entry_x0().SetText(c.x0);
-    view.entry_xinit().SetText(c.xinit);
+    view.startBox().SetText(c.x0);
+    view.stepBox().SetText(c.xinit);
     recorder.steps.clear();
-    window.cmd_ok_Click();
+    window.OnGo();
     const double x0 = NumberAtStart(c.x0);
     const double x2 = x0 + c.step;
     EXPECT_THAT(recorder.FirstPoints(), ElementsAre(Near(std::min(x0, x2)), Near(std::max(x0, x2))))
@@ -154,16 +154,16 @@ TEST_F(SimplexWindowTest, InitialStep) {
 
 TEST_F(SimplexWindowTest, SquareRootOfTwoFromZero) {
   Load("X^2=2");
-  window.cmd_ok_Click();
+  window.OnGo();
   EXPECT_EQ(recorder.steps.size(), 20u);
   EXPECT_NEAR(state.XValue, std::sqrt(2.0), 1e-4);
-  EXPECT_EQ(view.cmd_ok().Caption(), "Continue");
-  EXPECT_TRUE(view.cmd_ok().Visible());
-  EXPECT_EQ(Focus(), &view.cmd_ok()) << "the focus was in a field";
+  EXPECT_EQ(view.goButton().Caption(), "Continue");
+  EXPECT_TRUE(view.goButton().Visible());
+  EXPECT_EQ(Focus(), &view.goButton()) << "the focus was in a field";
   // The labels show point 2 after step 20, directly after the equals sign.
-  EXPECT_EQ(view.label_x().Caption(), "x =" + GeneralNumberText(state.XValue));
-  EXPECT_EQ(view.label_error().Caption(), "error =" + GeneralNumberText(state.EvaluationError));
-  const std::string step = view.label_step().Caption();
+  EXPECT_EQ(view.xLabel().Caption(), "x =" + GeneralNumberText(state.XValue));
+  EXPECT_EQ(view.errorLabel().Caption(), "error =" + GeneralNumberText(state.EvaluationError));
+  const std::string step = view.stepLabel().Caption();
   ASSERT_EQ(step.substr(0, 6), "step =");
   EXPECT_GT(ParseNumber(step.substr(6)).value_or(0), 0) << step;
 
@@ -171,31 +171,31 @@ TEST_F(SimplexWindowTest, SquareRootOfTwoFromZero) {
   const double firstError = state.EvaluationError;
   const std::vector<double> firstStart = recorder.FirstPoints();
   recorder.steps.clear();
-  window.cmd_ok_Click();
+  window.OnGo();
   EXPECT_EQ(recorder.steps.size(), 20u);
   EXPECT_NE(recorder.FirstPoints(), firstStart);
   EXPECT_LT(state.EvaluationError, firstError);
   EXPECT_NEAR(state.XValue, std::sqrt(2.0), 1e-9);
-  EXPECT_EQ(Focus(), &view.cmd_ok()) << "the error still falls";
+  EXPECT_EQ(Focus(), &view.goButton()) << "the error still falls";
 }
 
 TEST_F(SimplexWindowTest, SatisfiedAtTheStartMovesTheFocusToSave) {
   Load("X^2=4", "x0=2");
-  window.cmd_ok_Click();
+  window.OnGo();
   EXPECT_EQ(state.EvaluationError, 0);
   EXPECT_EQ(state.XValue, 2);
-  EXPECT_EQ(Focus(), &view.cmd_save());
+  EXPECT_EQ(Focus(), &view.saveButton());
 }
 
 TEST_F(SimplexWindowTest, ABatchThatKeepsTheErrorMovesTheFocusToSave) {
   // No real root: the search settles at x = 0 with error 1.
   Load("X^2=-1");
-  window.cmd_ok_Click();
+  window.OnGo();
   EXPECT_EQ(state.EvaluationError, 1);
-  EXPECT_EQ(Focus(), &view.cmd_ok()) << "nothing to compare the first batch with";
-  window.cmd_ok_Click();
+  EXPECT_EQ(Focus(), &view.goButton()) << "nothing to compare the first batch with";
+  window.OnGo();
   EXPECT_EQ(state.EvaluationError, 1);
-  EXPECT_EQ(Focus(), &view.cmd_save());
+  EXPECT_EQ(Focus(), &view.saveButton());
 }
 
 TEST_F(SimplexWindowTest, EditingAFieldStartsAfresh) {
@@ -209,18 +209,18 @@ TEST_F(SimplexWindowTest, EditingAFieldStartsAfresh) {
   };
   for (const auto& c : cases) {
     Load("X^2=2");
-    window.cmd_ok_Click();
-    ASSERT_EQ(view.cmd_ok().Caption(), "Continue");
+    window.OnGo();
+    ASSERT_EQ(view.goButton().Caption(), "Continue");
     if (c.editX0) {
-      view.entry_x0().SetText(c.text);
-      window.entry_x0_Change();
+      view.startBox().SetText(c.text);
+      window.OnStartChanged();
     } else {
-      view.entry_xinit().SetText(c.text);
-      window.entry_xinit_Change();
+      view.stepBox().SetText(c.text);
+      window.OnStepChanged();
     }
-    EXPECT_EQ(view.cmd_ok().Caption(), "Go") << c.text;
+    EXPECT_EQ(view.goButton().Caption(), "Go") << c.text;
     recorder.steps.clear();
-    window.cmd_ok_Click();
+    window.OnGo();
     EXPECT_THAT(recorder.FirstPoints(), Pointwise(DoubleNear(1e-13), c.start)) << c.text;
   }
 }
@@ -261,21 +261,21 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
     void (SimplexWindow::*close)();
     bool keeps;
   } cases[] = {
-      {"Save", &SimplexWindow::cmd_save_Click, true},
-      {"Cancel", &SimplexWindow::cmd_cancel_Click, false},
-      {"closed", &SimplexWindow::Form_Unload, false},
+      {"Save", &SimplexWindow::OnSave, true},
+      {"Cancel", &SimplexWindow::OnCancel, false},
+      {"closed", &SimplexWindow::OnClosed, false},
   };
   for (const auto& c : cases) {
-    MemorySimplexWindow shown;
+    InMemorySimplexWindow shown;
     SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = "X^2=2";
-    simplex.Form_Load("X^2=2", "");
-    simplex.cmd_ok_Click();
+    simplex.Open("X^2=2", "");
+    simplex.OnGo();
     const double result = state.XValue;
     const double error = state.EvaluationError;
     (simplex.*c.close)();
-    simplex.Form_Unload();  // the driver unloads the window after every close
+    simplex.OnClosed();  // the driver unloads the window after every close
     EXPECT_TRUE(simplex.Closed()) << c.name;
     if (c.keeps) {
       EXPECT_EQ(state.XValue, result) << c.name;
@@ -283,7 +283,7 @@ TEST_F(SimplexWindowTest, SaveKeepsTheResultAnyOtherCloseDropsIt) {
       EXPECT_TRUE(IsNoValue(state.XValue)) << c.name;
     }
     EXPECT_EQ(state.EvaluationError, error) << c.name;
-    EXPECT_EQ(shown.Closed(), c.close != &SimplexWindow::Form_Unload) << c.name;
+    EXPECT_EQ(shown.Closed(), c.close != &SimplexWindow::OnClosed) << c.name;
   }
 }
 
@@ -294,13 +294,13 @@ TEST_F(SimplexWindowTest, EnterMovesOnAndIsSwallowed) {
     int keyAfter;
     const Control* focus;
   } cases[] = {
-      {&SimplexWindow::entry_x0_KeyPress, 13, 0, &view.entry_xinit()},
-      {&SimplexWindow::entry_xinit_KeyPress, 13, 0, &view.cmd_ok()},
-      {&SimplexWindow::entry_x0_KeyPress, '5', '5', &view.label_formula()},
-      {&SimplexWindow::entry_xinit_KeyPress, 10, 10, &view.label_formula()},
+      {&SimplexWindow::OnStartKey, 13, 0, &view.stepBox()},
+      {&SimplexWindow::OnStepKey, 13, 0, &view.goButton()},
+      {&SimplexWindow::OnStartKey, '5', '5', &view.equationLabel()},
+      {&SimplexWindow::OnStepKey, 10, 10, &view.equationLabel()},
   };
   for (const auto& c : cases) {
-    view.label_formula().SetFocus();  // a place the handlers never send the focus to
+    view.equationLabel().SetFocus();  // a place the handlers never send the focus to
     int key = c.key;
     (window.*c.press)(key);
     EXPECT_EQ(key, c.keyAfter) << c.key;
@@ -311,12 +311,12 @@ TEST_F(SimplexWindowTest, EnterMovesOnAndIsSwallowed) {
 TEST_F(SimplexWindowTest, ARunAwaySearchEndsWithNoValue) {
   // The error falls for ever as x grows, so every reflection goes twice as far.
   Load("1E200/X=0", "x0=1E98");
-  window.cmd_ok_Click();
+  window.OnGo();
   EXPECT_TRUE(IsNoValue(state.XValue));
   EXPECT_LT(recorder.steps.size(), 20u) << "the batch stops there";
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(window.BatchFailed());
-  EXPECT_EQ(view.cmd_ok().Caption(), "Continue");
+  EXPECT_EQ(view.goButton().Caption(), "Continue");
 }
 
 TEST_F(SimplexWindowTest, AFailingBatchIsReportedAndCanBeContinued) {
@@ -332,15 +332,15 @@ TEST_F(SimplexWindowTest, AFailingBatchIsReportedAndCanBeContinued) {
   for (const auto& c : cases) {
     platform.messages.clear();
     Load(c.equation, c.options);
-    window.cmd_ok_Click();
+    window.OnGo();
     EXPECT_TRUE(window.BatchFailed()) << c.equation;
     ASSERT_EQ(platform.messages.size(), 1u) << c.equation;
     EXPECT_EQ(platform.messages[0].text, c.message);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(platform.messages[0].title, kProgramTitle);
-    EXPECT_EQ(view.cmd_ok().Caption(), "Continue") << c.equation;
-    EXPECT_TRUE(view.cmd_ok().Visible()) << c.equation;
-    EXPECT_EQ(view.label_x().Caption(), "") << "before step 10 no label is written";
+    EXPECT_EQ(view.goButton().Caption(), "Continue") << c.equation;
+    EXPECT_TRUE(view.goButton().Visible()) << c.equation;
+    EXPECT_EQ(view.xLabel().Caption(), "") << "before step 10 no label is written";
   }
 }
 
@@ -356,29 +356,29 @@ TEST_F(SimplexWindowTest, AFailedStartLeavesNoResult) {
       {"X^0.5=1", "x0=-1"},  // the first one does
   };
   for (const auto& c : cases) {
-    MemorySimplexWindow shown;
+    InMemorySimplexWindow shown;
     SimplexWindow simplex(Parts(), shown);
     state.Mode = EvaluationMode::Solve;
     state.ExpressionInput = c.equation;
-    simplex.Form_Load(c.equation, c.options);
-    simplex.cmd_ok_Click();
+    simplex.Open(c.equation, c.options);
+    simplex.OnGo();
     ASSERT_TRUE(simplex.BatchFailed()) << c.equation;
     EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
-    simplex.cmd_ok_Click();
+    simplex.OnGo();
     EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
-    simplex.cmd_save_Click();
+    simplex.OnSave();
     EXPECT_TRUE(IsNoValue(state.XValue)) << c.equation;
   }
 }
 
 // After a failure later in a batch the result is the better point with its own error.
 TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
-  MemorySimplexWindow shown;
+  InMemorySimplexWindow shown;
   SimplexWindow simplex(Parts(), shown);
   state.Mode = EvaluationMode::Solve;
   state.ExpressionInput = "X^0.5=1";
-  simplex.Form_Load("X^0.5=1", "x0=4");
-  simplex.cmd_ok_Click();
+  simplex.Open("X^0.5=1", "x0=4");
+  simplex.OnGo();
   ASSERT_TRUE(simplex.BatchFailed());
   const double result = state.XValue;
   const double error = state.EvaluationError;
@@ -389,11 +389,11 @@ TEST_F(SimplexWindowTest, AFailureLaterInABatchKeepsTheBetterPoint) {
 }
 
 TEST_F(SimplexWindowTest, SaveBeforeAnySearchGivesNoResult) {
-  MemorySimplexWindow shown;
+  InMemorySimplexWindow shown;
   SimplexWindow simplex(Parts(), shown);
   state.XValue = 2;
-  simplex.Form_Load("X^2=2", "");
-  simplex.cmd_save_Click();
+  simplex.Open("X^2=2", "");
+  simplex.OnSave();
   EXPECT_TRUE(IsNoValue(state.XValue));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "forms/MemoryMainWindow.h"
+#include "forms/InMemoryMainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/TempDirectory.h"
 
@@ -33,8 +33,8 @@ class SessionFixture {
 
   // Runs an entry line as Enter in the entry line would.
   const RunResult& Run(const std::string& line) {
-    window.entryline().SetText(line);
-    session->controller.Calculate_Click();
+    window.entryLine().SetText(line);
+    session->controller.OnCalculate();
     return session->controller.LastResult();
   }
   // The person's calculation state.
@@ -42,12 +42,12 @@ class SessionFixture {
 
   // The memory lines, oldest first.
   std::vector<std::string> MemoryLines() const {
-    const auto& lines = window.memories().Items();
+    const auto& lines = window.memoryList().Items();
     return std::vector<std::string>(lines.rbegin(), lines.rend());
   }
 
   TempDirectory directory;
-  MemoryMainWindow window;
+  InMemoryMainWindow window;
   FakePlatform platform;
   std::unique_ptr<Session> session;
 };

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "text/EscapeHtml.h"
 #include "text/QueryString.h"
 #include "text/ReplaceAll.h"
 #include "text/Template.h"
+#include "text/TextBasics.h"
 
 namespace torvane {
 namespace {
@@ -95,16 +97,58 @@ TEST(GetQueryValue, FirstFieldOfThatExactName) {
   EXPECT_EQ(GetQueryValue(DecodeQueryString("x=1+2%2A3&nsig=4"), "nsig"), "4");
 }
 
-TEST(EscapeHtml, WritesStandardEntities) {
-  std::string text = " a<b & c ";
-  EscapeHtml(text);
-  EXPECT_EQ(text, "a&lt;b &amp; c");
-  text = "say \"5>4\"";
-  EscapeHtml(text);
-  EXPECT_EQ(text, "say &quot;5&gt;4&quot;");
-  text = "&lt;";
-  EscapeHtml(text);
-  EXPECT_EQ(text, "&amp;lt;");
+TEST(RemoveSpaces, RemovesEveryBlankButNoOtherWhiteSpace) {
+  EXPECT_EQ(RemoveSpaces("  a b  c  "), "abc");
+  EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
+  EXPECT_EQ(RemoveSpaces(""), "");
+}
+
+TEST(ListItems, CommasBlanksAndTabsSeparateEmptyItemsGo) {
+  const struct {
+    const char* text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"a,b", {"a", "b"}},
+      {" a , b\tc ", {"a", "b", "c"}},
+      {",,a,,", {"a"}},
+      {"last", {"last"}},
+      {"", {}},
+      {" \t,", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ListItems(c.text), c.items) << '"' << c.text << '"';
+}
+
+TEST(EscapeForTemplate, WritesStandardEntities) {
+  EXPECT_EQ(EscapeForTemplate(" a<b & c "), "a&lt;b &amp; c");
+  EXPECT_EQ(EscapeForTemplate("say \"5>4\""), "say &quot;5&gt;4&quot;");
+  EXPECT_EQ(EscapeForTemplate("&lt;"), "&amp;lt;");
+}
+
+// The template's escaping trims, keeps apostrophes and writes the replace marker as an escaped
+// ampersand; the program's markup escaping trims nothing and writes apostrophes as entities:
+// pages depend on both.
+TEST(HtmlEscaped, TheTwoPageEscapingsDifferInBlanksApostrophesAndTheMarker) {
+  const struct {
+    const char* text;
+    const char* template_field;
+    const char* markup;
+  } cases[] = {
+      {" 5 ", "5", " 5 "},
+      {"it's <b>", "it's &lt;b&gt;", "it&#39;s &lt;b&gt;"},
+      {"a&b\"c", "a&amp;b&quot;c", "a&amp;b&quot;c"},
+      {"&#39;", "&amp;#39;", "&amp;#39;"},
+      {"", "", ""},
+      {"1\x1F"
+       "2",
+       "1&amp;2",
+       "1\x1F"
+       "2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeForTemplate(c.text), c.template_field) << c.text;
+    EXPECT_EQ(EscapeMarkup(c.text), c.markup) << c.text;
+  }
 }
 
 TEST(FillTemplate, QuotesAndMarkers) {

@@ -50,7 +50,7 @@ class CompositionWindowTest : public ::testing::Test {
 
   // Opens the entry line's context menu as the keyboard's menu key does and chooses Composition.
   void ChooseCompositionInTheEntryLine(bool& offered, bool& enabled) {
-    QWidget* entry = desktop.window.entryline().widget();
+    QWidget* entry = desktop.window.entryLine().widget();
     QTimer::singleShot(20, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr) return;
@@ -128,7 +128,7 @@ TEST_F(CompositionWindowTest, OnlyMolarMassLinesOfferIt) {
 }
 
 TEST_F(CompositionWindowTest, TheEntryLinesContextMenuOffersIt) {
-  desktop.window.entryline().SetText("Ca(OH)2");
+  desktop.window.entryLine().SetText("Ca(OH)2");
   bool offered = false, enabled = false;
   ChooseCompositionInTheEntryLine(offered, enabled);
   EXPECT_TRUE(offered);
@@ -137,7 +137,7 @@ TEST_F(CompositionWindowTest, TheEntryLinesContextMenuOffersIt) {
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(Row(windows.front()->Table(), 0).mid(0, 2), (QStringList{"Ca", "1"}));
 
-  desktop.window.entryline().SetText("  ");
+  desktop.window.entryLine().SetText("  ");
   offered = enabled = false;
   ChooseCompositionInTheEntryLine(offered, enabled);
   EXPECT_TRUE(offered);
@@ -178,9 +178,9 @@ TEST_F(CompositionWindowTest, TheKeyboardCopiesAndClosesTheDialog) {
   ASSERT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>("Copy"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Element\tCount"));
-  EXPECT_EQ(desktop.window.lblClip().Caption(), "Clipboard now: composition of CuSO4.5H2O")
+  EXPECT_EQ(desktop.window.clipboardLabel().Caption(), "Clipboard now: composition of CuSO4.5H2O")
       << "the label says what the clipboard holds now";
-  EXPECT_TRUE(desktop.window.lblClip().Visible());
+  EXPECT_TRUE(desktop.window.clipboardLabel().Visible());
 
   window->findChild<QTableWidget*>()->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -53,7 +53,7 @@ class DesktopFixture {
     window.SetController(&session->controller);
     window.SetUserGuide(directory.File("TORVANE.TXT"));  // as the program finds it
     compositions = std::make_unique<CompositionWindows>(session->calculator.Formulas(), platform,
-                                                        &window.Window(), &window.lblClip());
+                                                        &window.Window(), &window.clipboardLabel());
     window.SetCompositionHandler(
         [this](const std::string& formula) { compositions->Open(formula); });
     reactions = std::make_unique<ReactionWindows>(
@@ -61,21 +61,21 @@ class DesktopFixture {
         [this](const std::vector<ReactionMemory>& results) { KeepAsMemories(*session, results); },
         &window.Window());
     window.SetReactionHandler([this](const std::string& text) { reactions->Open(text); });
-    session->Form_Load("");
+    session->Start("");
   }
 
   // Shows the window as the program does at start and waits until it can take input; false
   // when it never became active.
   bool Show() {
     window.Window().show();
-    window.entryline().SetFocus();
+    window.entryLine().SetFocus();
     QApplication::setActiveWindow(&window.Window());
     return QTest::qWaitForWindowActive(&window.Window());
   }
 
   // Types text into the entry line and presses Enter.
   void Enter(const std::string& text) {
-    QWidget* entry = window.entryline().widget();
+    QWidget* entry = window.entryLine().widget();
     entry->setFocus();
     QTest::keyClicks(entry, QString::fromStdString(text));
     QTest::keyClick(entry, Qt::Key_Return);

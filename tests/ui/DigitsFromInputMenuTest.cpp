@@ -35,7 +35,7 @@ class DigitsFromInputMenu : public ::testing::Test {
     ADD_FAILURE() << "no Digits from Input item";
     return nullptr;
   }
-  std::string TopMemoryLine() { return desktop.window.memories().Item(0); }
+  std::string TopMemoryLine() { return desktop.window.memoryList().Item(0); }
 
   DesktopFixture desktop;
   QMenu* menu = nullptr;

@@ -165,15 +165,15 @@ TEST_F(EditorWindowView, MatchesItsDesign) {
   EXPECT_EQ(orders.chain, orders.design);
   EXPECT_EQ(orders.design.front(), "cmbCategory(0)");
   EXPECT_EQ(orders.design.back(), "Command1(3)");
-  EXPECT_FALSE(view.cmbCategory(0).widget()->isEditable()) << "a drop-down list";
-  EXPECT_TRUE(view.cmbCategory(1).widget()->isEditable()) << "a box with an edit field";
+  EXPECT_FALSE(view.categoryBox(0).widget()->isEditable()) << "a drop-down list";
+  EXPECT_TRUE(view.categoryBox(1).widget()->isEditable()) << "a box with an edit field";
   QStringList items;
   for (QAction* action : view.MenuBar().actions().front()->menu()->actions()) {
     items << action->text();
   }
   EXPECT_EQ(view.MenuBar().actions().front()->text(), "&File");
   EXPECT_EQ(items, (QStringList{"&Save", "&Cancel"}));
-  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(view.txtINFO(1).widget());
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(view.field(1).widget());
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(QAccessible::Name), "Value");
 }

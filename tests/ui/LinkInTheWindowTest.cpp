@@ -45,10 +45,10 @@ TEST(LinkInTheWindow, TheGatewayIsAnsweredWhileTheWindowRuns) {
   service.Stop();
   EXPECT_EQ(body, "<p>6*7</p>x=42;\r\n\r\n");
   // The visitor's calculation is the visitor's: the window's memories and x stay as they were.
-  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 0);
   EXPECT_EQ(desktop.session->state.memories.MemoryCount(), 0);
-  EXPECT_FALSE(desktop.window.txtX().Visible());
-  EXPECT_FALSE(desktop.window.lstLink().Visible()) << "the queue stays hidden";
+  EXPECT_FALSE(desktop.window.resultLabel().Visible());
+  EXPECT_FALSE(desktop.window.ControlNamed("lstLink")->Visible()) << "the queue stays hidden";
 }
 
 TEST(LinkInTheWindow, TheAboutBoxNamesTheAddressTheLinkServes) {

@@ -77,12 +77,12 @@ class MainWindowView : public ::testing::Test {
     QTest::keyClick(menu, Qt::Key_Return);
   }
 
-  std::string EntryText() { return desktop.window.entryline().Text(); }
+  std::string EntryText() { return desktop.window.entryLine().Text(); }
 
-  // The lines of lstKey the filter shows.
+  // The lines of sideList the filter shows.
   QStringList ShownEntries() {
     QStringList shown;
-    QListWidget* list = desktop.window.lstKey().widget();
+    QListWidget* list = desktop.window.sideList().widget();
     for (int row = 0; row < list->count(); ++row) {
       if (!list->isRowHidden(row)) shown << list->item(row)->text();
     }
@@ -116,12 +116,13 @@ TEST_F(MainWindowView, MatchesItsDesign) {
   EXPECT_EQ(orders.design,
             (std::vector<std::string>{"entryline", "memories", "lstKey", "Calculate", "lstLink"}));
 
-  EXPECT_TRUE(view.entryline().HasFocus());
-  EXPECT_TRUE(view.entryline().widget()->hasFocus()) << "the active window's focus";
+  EXPECT_TRUE(view.entryLine().HasFocus());
+  EXPECT_TRUE(view.entryLine().widget()->hasFocus()) << "the active window's focus";
   EXPECT_EQ(view.Caption(), " Nerrith " + std::string(kVersionLabel));
-  EXPECT_EQ(view.lblE().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
-  EXPECT_EQ(view.txtE().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
-  EXPECT_EQ(view.lblClip().widget()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_EQ(view.errorCaption().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(view.errorLabel().widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(view.clipboardLabel().widget()->palette().color(QPalette::WindowText),
+            QColor(Qt::blue));
 
   QStringList menus;
   for (QAction* action : Window().menuBar()->actions())
@@ -132,55 +133,55 @@ TEST_F(MainWindowView, MatchesItsDesign) {
 }
 
 TEST_F(MainWindowView, TabMovesThroughTheVisibleControlsInDesignOrder) {
-  QWidget* entry = desktop.window.entryline().widget();
+  QWidget* entry = desktop.window.entryLine().widget();
   QTest::keyClick(entry, Qt::Key_Tab);
-  EXPECT_TRUE(desktop.window.memories().widget()->hasFocus());
+  EXPECT_TRUE(desktop.window.memoryList().widget()->hasFocus());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(desktop.window.Calculate().widget()->hasFocus()) << "lstKey is hidden at start";
+  EXPECT_TRUE(desktop.window.calculateButton().widget()->hasFocus()) << "lstKey is hidden at start";
 }
 
 TEST_F(MainWindowView, EnterInTheEntryLineShowsTheMemoryLineAndTheResult) {
   desktop.Enter("1+1");
   QtMainWindow& view = desktop.window;
-  ASSERT_EQ(view.memories().ListCount(), 1);
-  EXPECT_EQ(view.memories().Item(0), "M1: 2.00000\t1+1");
+  ASSERT_EQ(view.memoryList().ListCount(), 1);
+  EXPECT_EQ(view.memoryList().Item(0), "M1: 2.00000\t1+1");
   EXPECT_EQ(EntryText(), "1+1") << "Enter is swallowed: no line break";
-  EXPECT_EQ(view.entryline().SelStart(), 0);
-  EXPECT_EQ(view.entryline().SelLength(), 3) << "selected for overtyping";
+  EXPECT_EQ(view.entryLine().SelStart(), 0);
+  EXPECT_EQ(view.entryLine().SelLength(), 3) << "selected for overtyping";
   for (const char* name : {"LblX", "txtX", "lblE", "txtE", "lblClip"}) {
     EXPECT_TRUE(Window().findChild<QLabel*>(name)->isVisible()) << name;
   }
-  EXPECT_EQ(view.txtX().Caption(), "2");
-  EXPECT_EQ(view.txtE().Caption(), "0");
-  EXPECT_EQ(view.lblClip().Caption(), "Clipboard now: 2.00000");
+  EXPECT_EQ(view.resultLabel().Caption(), "2");
+  EXPECT_EQ(view.errorLabel().Caption(), "0");
+  EXPECT_EQ(view.clipboardLabel().Caption(), "Clipboard now: 2.00000");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "2.00000");
-  EXPECT_TRUE(view.Calculate().Enabled()) << "enabled again after the run";
+  EXPECT_TRUE(view.calculateButton().Enabled()) << "enabled again after the run";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
 
   desktop.Enter("2*3");
-  ASSERT_EQ(view.memories().ListCount(), 2);
-  EXPECT_EQ(view.memories().Item(0), "M2: 6.00000\t2*3") << "the newest line on top";
+  ASSERT_EQ(view.memoryList().ListCount(), 2);
+  EXPECT_EQ(view.memoryList().Item(0), "M2: 6.00000\t2*3") << "the newest line on top";
 }
 
 TEST_F(MainWindowView, CalculateRunsTheEntryLine) {
-  desktop.window.entryline().SetText("7-2");
-  QTest::mouseClick(desktop.window.Calculate().widget(), Qt::LeftButton);
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1);
-  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 5.00000\t7-2");
+  desktop.window.entryLine().SetText("7-2");
+  QTest::mouseClick(desktop.window.calculateButton().widget(), Qt::LeftButton);
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().Item(0), "M1: 5.00000\t7-2");
 }
 
 TEST_F(MainWindowView, MemoriesClickInsertsTheReferenceAndDoubleClickRecallsTheFormula) {
   desktop.Enter("1+1");
   desktop.Enter("2*3");
-  QtEntryTextBox& entry = desktop.window.entryline();
+  QtEntryTextBox& entry = desktop.window.entryLine();
   entry.SetText("2*");
   entry.SetSelStart(2);
-  ClickLine(desktop.window.memories(), 1);  // M1
+  ClickLine(desktop.window.memoryList(), 1);  // M1
   EXPECT_EQ(EntryText(), "2*(M1)");
   EXPECT_EQ(entry.SelStart(), 6) << "the caret at the end";
   EXPECT_TRUE(entry.widget()->hasFocus());
 
-  ClickLine(desktop.window.memories(), 0, true);  // M2: a click, then the double click
+  ClickLine(desktop.window.memoryList(), 0, true);  // M2: a click, then the double click
   EXPECT_EQ(EntryText(), "2*3");
   EXPECT_EQ(entry.SelStart(), 0);
   EXPECT_EQ(entry.SelLength(), 3);
@@ -189,14 +190,14 @@ TEST_F(MainWindowView, MemoriesClickInsertsTheReferenceAndDoubleClickRecallsTheF
 TEST_F(MainWindowView, TheKeyboardChoosesMemoriesToo) {
   desktop.Enter("1+1");
   desktop.Enter("2*3");
-  desktop.window.entryline().SetText("");
-  QListWidget* list = desktop.window.memories().widget();
+  desktop.window.entryLine().SetText("");
+  QListWidget* list = desktop.window.memoryList().widget();
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Down);  // onto the first line
   QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(EntryText(), "(M1)");
-  EXPECT_TRUE(desktop.window.entryline().widget()->hasFocus());
+  EXPECT_TRUE(desktop.window.entryLine().widget()->hasFocus());
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Up);
   QTest::keyClick(list, Qt::Key_Return);
@@ -207,21 +208,21 @@ TEST_F(MainWindowView, TheOptionsMenuShowsTheFlagsAndTogglesThem) {
   Options& options = desktop.session->options;
   options.QuickSimplex = false;       // the flags are the truth the menu shows when it opens
   ChooseFromMenu("mnuOptions", 'C');  // "&Constants as Abbreviations"
-  EXPECT_FALSE(desktop.window.optQuick().Checked());
-  EXPECT_TRUE(desktop.window.optRadicals().Checked());
+  EXPECT_FALSE(desktop.window.quickSimplexOption().Checked());
+  EXPECT_TRUE(desktop.window.expandRadicalsOption().Checked());
   EXPECT_FALSE(options.UseAbbreviations);
-  EXPECT_FALSE(desktop.window.optCodes().Checked());
+  EXPECT_FALSE(desktop.window.abbreviationsOption().Checked());
 
   ChooseFromMenu("mnuOptions", 'C');
   EXPECT_TRUE(options.UseAbbreviations);
-  EXPECT_TRUE(desktop.window.optCodes().Checked());
+  EXPECT_TRUE(desktop.window.abbreviationsOption().Checked());
 
   ChooseFromMenu("mnuOptions", 'Q');
   EXPECT_TRUE(options.QuickSimplex);
-  EXPECT_TRUE(desktop.window.optQuick().Checked());
+  EXPECT_TRUE(desktop.window.quickSimplexOption().Checked());
   ChooseFromMenu("mnuOptions", 'E');
   EXPECT_FALSE(options.ExpandRadicals);
-  EXPECT_FALSE(desktop.window.optRadicals().Checked());
+  EXPECT_FALSE(desktop.window.expandRadicalsOption().Checked());
 }
 
 TEST_F(MainWindowView, AConstantChosenFromTheListGoesIntoTheEntryLine) {
@@ -233,7 +234,7 @@ TEST_F(MainWindowView, AConstantChosenFromTheListGoesIntoTheEntryLine) {
   EXPECT_EQ(shown, (QStringList{"Physical", "Gases", "Units", "Chemistry", "Mathematics", "F(X)"}))
       << "one item per subcategory, in file order; the placeholder hidden";
   ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
-  QtListBox& list = desktop.window.lstKey();
+  QtListBox& list = desktop.window.sideList();
   ASSERT_TRUE(list.widget()->isVisible());
   ASSERT_GT(list.ListCount(), 2);
   for (int i = 1; i < list.ListCount(); ++i) {
@@ -247,7 +248,7 @@ TEST_F(MainWindowView, AConstantChosenFromTheListGoesIntoTheEntryLine) {
     if (list.Item(i).rfind("NA\t", 0) == 0) avogadro = i;
   }
   ASSERT_GE(avogadro, 0);
-  QtEntryTextBox& entry = desktop.window.entryline();
+  QtEntryTextBox& entry = desktop.window.entryLine();
   entry.SetText("2*");
   entry.SetSelStart(2);
   ClickLine(list, avogadro);
@@ -273,7 +274,7 @@ TEST_F(MainWindowView, AFailureIsReportedInAMessageBox) {
   EXPECT_EQ(title, "Velquor");
   EXPECT_EQ(icon, QMessageBox::Warning) << "the exclamation icon";
   EXPECT_EQ(spoken, "divide error");
-  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 0);
 }
 
 TEST_F(MainWindowView, AboutActsFromTheMenuBarItself) {
@@ -295,9 +296,9 @@ TEST_F(MainWindowView, AboutActsFromTheMenuBarItself) {
 TEST_F(MainWindowView, ResetClearsTheMemoriesAndTheEntryLine) {
   desktop.Enter("1+1");
   ChooseFromMenu("mnuFile", 'R');
-  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 0);
   EXPECT_EQ(EntryText(), "");
-  EXPECT_TRUE(desktop.window.entryline().widget()->hasFocus());
+  EXPECT_TRUE(desktop.window.entryLine().widget()->hasFocus());
 }
 
 TEST_F(MainWindowView, ExitEndsTheProgramThroughItsExitHandler) {
@@ -310,25 +311,25 @@ TEST_F(MainWindowView, ExitEndsTheProgramThroughItsExitHandler) {
 TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineTheSideListAndTheMemories) {
   QtMainWindow& view = desktop.window;
   auto place = [](auto& control) { return control.widget()->geometry(); };
-  const QRect entry = place(view.entryline()), side = place(view.lstKey());
-  const QRect memories = place(view.memories()), label1 = place(view.Label1());
-  const QRect calculate = place(view.Calculate()), label2 = place(view.Label2());
-  const QRect clip = place(view.lblClip()), result = place(view.txtX());
+  const QRect entry = place(view.entryLine()), side = place(view.sideList());
+  const QRect memories = place(view.memoryList()), label1 = place(view.promptLabel());
+  const QRect calculate = place(view.calculateButton()), label2 = place(view.memoriesHint());
+  const QRect clip = place(view.clipboardLabel()), result = place(view.resultLabel());
   Window().resize(Window().size() + QSize(120, 90));
   QApplication::processEvents();
   // The entry line and the side list share the extra width; a third of the extra height goes to
   // their row, the rest to the memories, which take all the extra width.
-  EXPECT_EQ(place(view.entryline()), entry.adjusted(0, 0, 60, 30));
-  EXPECT_EQ(place(view.lstKey()), side.translated(60, 0).adjusted(0, 0, 60, 30));
-  EXPECT_EQ(place(view.entryline()).right() + 1 + (side.left() - entry.right() - 1),
-            place(view.lstKey()).left())
+  EXPECT_EQ(place(view.entryLine()), entry.adjusted(0, 0, 60, 30));
+  EXPECT_EQ(place(view.sideList()), side.translated(60, 0).adjusted(0, 0, 60, 30));
+  EXPECT_EQ(place(view.entryLine()).right() + 1 + (side.left() - entry.right() - 1),
+            place(view.sideList()).left())
       << "the gap between them stays";
-  EXPECT_EQ(place(view.Calculate()), calculate.translated(60, 30));
-  EXPECT_EQ(place(view.Label1()), label1);
-  EXPECT_EQ(place(view.Label2()), label2.translated(0, 30));
-  EXPECT_EQ(place(view.memories()), memories.translated(0, 30).adjusted(0, 0, 120, 60));
-  EXPECT_EQ(place(view.txtX()), result.translated(0, 90));
-  EXPECT_EQ(place(view.lblClip()), clip.translated(0, 90).adjusted(0, 0, 120, 0));
+  EXPECT_EQ(place(view.calculateButton()), calculate.translated(60, 30));
+  EXPECT_EQ(place(view.promptLabel()), label1);
+  EXPECT_EQ(place(view.memoriesHint()), label2.translated(0, 30));
+  EXPECT_EQ(place(view.memoryList()), memories.translated(0, 30).adjusted(0, 0, 120, 60));
+  EXPECT_EQ(place(view.resultLabel()), result.translated(0, 90));
+  EXPECT_EQ(place(view.clipboardLabel()), clip.translated(0, 90).adjusted(0, 0, 120, 0));
 
   Window().resize(Window().size() - QSize(300, 300));
   QApplication::processEvents();
@@ -339,7 +340,7 @@ TEST_F(MainWindowView, AnEnlargedWindowGivesTheRoomToTheEntryLineTheSideListAndT
 
 TEST_F(MainWindowView, ADoubleClickOnAListEntryUsesItOnce) {
   ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
-  QtListBox& list = desktop.window.lstKey();
+  QtListBox& list = desktop.window.sideList();
   const int avogadro = RowOf(list, "NA\t");
   ASSERT_GE(avogadro, 0);
   ClickLine(list, avogadro, true);
@@ -349,13 +350,13 @@ TEST_F(MainWindowView, ADoubleClickOnAListEntryUsesItOnce) {
   const int hydrate = RowOf(list, "Hydrate molar mass");
   ASSERT_GE(hydrate, 0);
   ClickLine(list, hydrate, true);
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1) << "the example is calculated once";
-  EXPECT_TRUE(desktop.window.memories().Item(0).find("CuSO4.5H2O") != std::string::npos);
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1) << "the example is calculated once";
+  EXPECT_TRUE(desktop.window.memoryList().Item(0).find("CuSO4.5H2O") != std::string::npos);
 }
 
 TEST_F(MainWindowView, TheConstantsShowTheirValuesAndTheFilterNarrowsTheList) {
   ChooseFromMenu("mnuConstants", QStringLiteral("Physical"));
-  QtListBox& list = desktop.window.lstKey();
+  QtListBox& list = desktop.window.sideList();
   const int avogadro = RowOf(list, "NA\t6.02214076E23\tAvogadro constant, mol^-1");
   ASSERT_GE(avogadro, 0) << "name, value and description in columns";
   // The narrow list cuts the line short; its tooltip shows it whole.
@@ -376,7 +377,7 @@ TEST_F(MainWindowView, TheConstantsShowTheirValuesAndTheFilterNarrowsTheList) {
       << "the lines begin below the filter";
 
   // Tab from the memories reaches the filter first, then the list.
-  desktop.window.memories().widget()->setFocus();
+  desktop.window.memoryList().widget()->setFocus();
   Press(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), filter);
   Type("j/k");
@@ -407,11 +408,11 @@ TEST_F(MainWindowView, TheConstantsShowTheirValuesAndTheFilterNarrowsTheList) {
 TEST_F(MainWindowView, UpAndDownRecallTheEntryLinesOfThisSession) {
   desktop.Enter("1+1");
   desktop.Enter("2*3");
-  desktop.window.entryline().SetText("7-2");
-  QTest::mouseClick(desktop.window.Calculate().widget(), Qt::LeftButton);
-  desktop.window.entryline().SetText("");
+  desktop.window.entryLine().SetText("7-2");
+  QTest::mouseClick(desktop.window.calculateButton().widget(), Qt::LeftButton);
+  desktop.window.entryLine().SetText("");
   desktop.Enter("7-2");  // the same line again is kept once
-  QtEntryTextBox& entry = desktop.window.entryline();
+  QtEntryTextBox& entry = desktop.window.entryLine();
   entry.widget()->setFocus();
   entry.SetText("4");  // being typed
   entry.SetSelStart(1);
@@ -424,7 +425,7 @@ TEST_F(MainWindowView, UpAndDownRecallTheEntryLinesOfThisSession) {
     EXPECT_EQ(EntryText(), expected) << (key == Qt::Key_Up ? "Up" : "Down");
     EXPECT_EQ(entry.SelStart(), static_cast<int>(expected.size())) << "the caret at the end";
   }
-  EXPECT_EQ(desktop.window.memories().ListCount(), 4) << "recalling calculates nothing";
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 4) << "recalling calculates nothing";
 
   // In a line long enough to wrap, the arrows move through its lines first.
   entry.SetText(std::string(300, '1'));
@@ -440,7 +441,7 @@ TEST_F(MainWindowView, WithAllDigitsTheFormulasOfTheMemoriesStayInOneColumn) {
   desktop.Enter("2");   // the formulas begin alike: their ink begins alike
   desktop.Enter("2/3");
   desktop.Enter("20/7");
-  QListWidget* list = desktop.window.memories().widget();
+  QListWidget* list = desktop.window.memoryList().widget();
   list->clearSelection();
   QApplication::processEvents();
   const QImage image = list->viewport()->grab().toImage();
@@ -465,15 +466,15 @@ TEST_F(MainWindowView, ScreenReadersAreToldTheStateOfOptionsAndLinesAsItIs) {
 
   desktop.Enter("1+1");
   desktop.Enter("2*3");
-  ClickLine(desktop.window.memories(), 1);  // the focus goes on to the entry line
+  ClickLine(desktop.window.memoryList(), 1);  // the focus goes on to the entry line
   QAccessibleInterface* list =
-      QAccessible::queryAccessibleInterface(desktop.window.memories().widget());
+      QAccessible::queryAccessibleInterface(desktop.window.memoryList().widget());
   ASSERT_NE(list, nullptr);
   for (int i = 0; i < list->childCount(); ++i) {
     EXPECT_FALSE(list->child(i)->state().focused)
         << list->child(i)->text(QAccessible::Name).toStdString();
   }
-  desktop.window.memories().widget()->setFocus();
+  desktop.window.memoryList().widget()->setFocus();
   bool focusedLine = false;
   for (int i = 0; i < list->childCount(); ++i) {
     if (list->child(i)->state().focused) focusedLine = list->child(i)->state().selected;
@@ -488,7 +489,7 @@ TEST_F(MainWindowView, AScreenReaderAskingAboutAnOldCaretPlaceGetsNoWarning) {
       qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
         if (message.contains(QLatin1String("QTextCursor"))) warnings << message;
       });
-  QWidget* entry = desktop.window.entryline().widget();
+  QWidget* entry = desktop.window.entryLine().widget();
   entry->setFocus();
   Type(QString(200, QLatin1Char('1')));  // the screen reader hears the caret at 200
   ChooseFromMenu("mnuFile", 'R');        // Reset empties the entry line
@@ -503,7 +504,7 @@ TEST_F(MainWindowView, AScreenReaderAskingAboutAnOldCaretPlaceGetsNoWarning) {
   qInstallMessageHandler(previous);
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join(" | ").toStdString();
 
-  desktop.window.entryline().SetText("2*3");
+  desktop.window.entryLine().SetText("2*3");
   EXPECT_EQ(text->text(2, 200), "3");
   EXPECT_EQ(text->characterCount(), 3);
   EXPECT_EQ(line->text(QAccessible::Value), "2*3");
@@ -511,7 +512,7 @@ TEST_F(MainWindowView, AScreenReaderAskingAboutAnOldCaretPlaceGetsNoWarning) {
 }
 
 TEST_F(MainWindowView, TabStopsAlignTheColumnsOfTheMemories) {
-  QtListBox& memories = desktop.window.memories();
+  QtListBox& memories = desktop.window.memoryList();
   memories.InsertItem(0, "M1: 2\tW");
   memories.InsertItem(0, "M22: 0.333333333\tW");
   QListWidget* list = memories.widget();
@@ -538,28 +539,28 @@ TEST_F(MainWindowView, ScreenReadersReadTheControls) {
     return accessible != nullptr ? accessible->text(kind) : QString();
   };
   QtMainWindow& view = desktop.window;
-  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Name), "Entry line");
-  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Description),
+  EXPECT_EQ(textOf(view.entryLine().widget(), QAccessible::Name), "Entry line");
+  EXPECT_EQ(textOf(view.entryLine().widget(), QAccessible::Description),
             "Enter calculation(s) separated by semicolons");
-  EXPECT_EQ(textOf(view.memories().widget(), QAccessible::Name), "Memories");
-  EXPECT_TRUE(textOf(view.memories().widget(), QAccessible::Description)
+  EXPECT_EQ(textOf(view.memoryList().widget(), QAccessible::Name), "Memories");
+  EXPECT_TRUE(textOf(view.memoryList().widget(), QAccessible::Description)
                   .startsWith("Left-click on a memory line"));
-  EXPECT_EQ(textOf(view.txtX().widget(), QAccessible::Name), "2");
-  EXPECT_EQ(textOf(view.lblClip().widget(), QAccessible::Name), "Clipboard now: 2.00000");
-  EXPECT_EQ(textOf(view.Calculate().widget(), QAccessible::Name), "Calculate");
+  EXPECT_EQ(textOf(view.resultLabel().widget(), QAccessible::Name), "2");
+  EXPECT_EQ(textOf(view.clipboardLabel().widget(), QAccessible::Name), "Clipboard now: 2.00000");
+  EXPECT_EQ(textOf(view.calculateButton().widget(), QAccessible::Name), "Calculate");
 
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.memories().widget());
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.memoryList().widget());
   ASSERT_NE(list, nullptr);
   bool lineRead = false;
   for (int i = 0; i < list->childCount(); ++i) {
     if (list->child(i)->text(QAccessible::Name) == "M1: 2.00000, 1+1") lineRead = true;
   }
   EXPECT_TRUE(lineRead) << "each memory line, its columns read with a pause";
-  EXPECT_EQ(textOf(view.entryline().widget(), QAccessible::Value), "1+1");
+  EXPECT_EQ(textOf(view.entryLine().widget(), QAccessible::Value), "1+1");
 }
 
 TEST_F(MainWindowView, TheEntryLineCountsCaretAndSelectionInBytes) {
-  QtEntryTextBox& entry = desktop.window.entryline();
+  QtEntryTextBox& entry = desktop.window.entryLine();
   entry.SetText("\xC3\xA9+1");  // é+1: é is two bytes, one character
   entry.SetSelStart(2);
   EXPECT_EQ(entry.widget()->textCursor().position(), 1);
@@ -575,7 +576,7 @@ TEST_F(MainWindowView, TheEntryLineCountsCaretAndSelectionInBytes) {
 }
 
 TEST_F(MainWindowView, RunTimeMenuItemsKeepTheIndexOrder) {
-  QtMenuItemArray& items = desktop.window.mnuMore();
+  QtMenuItemArray& items = desktop.window.contributedMenu();
   QMenu* menu = desktop.window.Menu("mnuContributed");
   EXPECT_TRUE(items.Item(0).Visible()) << "no contributions: the placeholder shows";
   EXPECT_FALSE(items.Item(0).Enabled());

@@ -129,11 +129,11 @@ TEST_F(ReactionWindowTest, AReactionAndItsAmountsAreTypedAndTheResultsKept) {
   ASSERT_TRUE(toMemories->isEnabled());
   // A button's mnemonic clicks it as a person sees it: down, and up again a moment later.
   Press(Qt::Key_M, Qt::AltModifier);
-  ListBox& memories = desktop.window.memories();
+  ListBox& memories = desktop.window.memoryList();
   ASSERT_TRUE(QTest::qWaitFor([&] { return memories.ListCount() == 2; }));
   EXPECT_EQ(memories.Item(1), "M1: 0.0208346\t1/MW(O2)*2/3 | mol Fe2O3");
   EXPECT_EQ(memories.Item(0), "M2: 3.32702\t1/MW(O2)*2/3*MW(Fe2O3) | g Fe2O3");
-  EXPECT_EQ(desktop.window.txtX().Caption().rfind("3.327020438", 0), 0u);
+  EXPECT_EQ(desktop.window.resultLabel().Caption().rfind("3.327020438", 0), 0u);
   EXPECT_EQ(window->findChild<QLabel*>("KeptMemories")->text(),
             "The moles and grams of Fe2O3 are now memories.");
 
@@ -171,8 +171,8 @@ TEST_F(ReactionWindowTest, WhatCannotBeBalancedOrReadIsShownInRed) {
 }
 
 TEST_F(ReactionWindowTest, TheEntryLinesContextMenuOpensItsReaction) {
-  desktop.window.entryline().SetText("N2 + H2 -> NH3");
-  QWidget* entry = desktop.window.entryline().widget();
+  desktop.window.entryLine().SetText("N2 + H2 -> NH3");
+  QWidget* entry = desktop.window.entryLine().widget();
   bool offered = false;
   QTimer::singleShot(20, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

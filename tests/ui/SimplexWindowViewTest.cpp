@@ -61,15 +61,15 @@ TEST_F(SimplexWindowView, MatchesItsDesign) {
   auto* frame = view.Dialog().findChild<QGroupBox*>("simplex_frame");
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), "Simplex calculation data");
-  EXPECT_EQ(view.entry_x0().widget()->parentWidget(), frame) << "the fields sit in the frame";
+  EXPECT_EQ(view.startBox().widget()->parentWidget(), frame) << "the fields sit in the frame";
   testing_support::ExpectDesignPlaces(simplex_window::kControls, view.Dialog(), desktop.scale);
   const auto orders = testing_support::TabOrdersOf(simplex_window::kControls, view.Dialog(),
                                                    [](auto) { return -1; });
   EXPECT_EQ(orders.chain, orders.design);
   EXPECT_EQ(orders.design, (std::vector<std::string>{"entry_x0", "entry_xinit", "cmd_ok",
                                                      "cmd_cancel", "cmd_save"}));
-  EXPECT_TRUE(view.entry_x0().HasFocus());
-  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(view.entry_x0().widget());
+  EXPECT_TRUE(view.startBox().HasFocus());
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(view.startBox().widget());
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(QAccessible::Name), "starting guess for x?");
 }
@@ -93,9 +93,9 @@ TEST_F(SimplexWindowView, GoContinueAndSaveKeepTheSolution) {
     simplex.Click("cmd_save");
     EXPECT_FALSE(simplex.dialog.isVisible());
   });
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1);
-  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 1.41421\tX^2=2");
-  EXPECT_TRUE(desktop.window.txtE().Visible());
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().Item(0), "M1: 1.41421\tX^2=2");
+  EXPECT_TRUE(desktop.window.errorLabel().Visible());
 }
 
 TEST_F(SimplexWindowView, CancelGivesNoResult) {
@@ -103,7 +103,7 @@ TEST_F(SimplexWindowView, CancelGivesNoResult) {
     simplex.Click("cmd_ok");
     simplex.Click("cmd_cancel");
   });
-  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 0);
 }
 
 TEST_F(SimplexWindowView, ClosingTheWindowOtherwiseGivesNoResult) {
@@ -112,7 +112,7 @@ TEST_F(SimplexWindowView, ClosingTheWindowOtherwiseGivesNoResult) {
     QTest::keyClick(&simplex.dialog, Qt::Key_Escape);
     EXPECT_FALSE(simplex.dialog.isVisible());
   });
-  EXPECT_EQ(desktop.window.memories().ListCount(), 0);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 0);
 }
 
 TEST_F(SimplexWindowView, EnterMovesFromFieldToFieldAndThenStartsTheSearch) {
@@ -128,7 +128,7 @@ TEST_F(SimplexWindowView, EnterMovesFromFieldToFieldAndThenStartsTheSearch) {
     EXPECT_EQ(simplex.Button("cmd_ok")->text(), "Continue");
     simplex.Click("cmd_save");
   });
-  EXPECT_EQ(desktop.window.memories().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 1);
 }
 
 TEST_F(SimplexWindowView, OnlyTheUsersEditsStartTheSearchAfresh) {
@@ -147,7 +147,7 @@ TEST_F(SimplexWindowView, OnlyTheUsersEditsStartTheSearchAfresh) {
     EXPECT_TRUE(simplex.Text("label_x").startsWith("x =1.41"));
     simplex.Click("cmd_save");
   });
-  EXPECT_EQ(desktop.window.memories().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().ListCount(), 1);
 }
 
 TEST_F(SimplexWindowView, ASolvedEquationMovesTheFocusToSave) {
@@ -156,16 +156,16 @@ TEST_F(SimplexWindowView, ASolvedEquationMovesTheFocusToSave) {
     EXPECT_TRUE(simplex.Button("cmd_save")->hasFocus());
     simplex.Click("cmd_save");
   });
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1);
-  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 0.00000\tX^2=0");
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().Item(0), "M1: 0.00000\tX^2=0");
 }
 
 TEST_F(SimplexWindowView, QuickSimplexShowsNoWindow) {
   desktop.session->options.QuickSimplex = true;
   desktop.Enter("X^2=2");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1);
-  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 1.41421\tX^2=2");
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1);
+  EXPECT_EQ(desktop.window.memoryList().Item(0), "M1: 1.41421\tX^2=2");
 }
 
 TEST_F(SimplexWindowView, EnterAfterEachBatchGoesOnAndOnceSettledSaves) {
@@ -197,8 +197,8 @@ TEST_F(SimplexWindowView, EnterAfterEachBatchGoesOnAndOnceSettledSaves) {
       << focusAfterBatches.join(' ').toStdString();
   EXPECT_EQ(focusAfterBatches.front(), "cmd_ok");
   EXPECT_EQ(focusAfterBatches.back(), "cmd_save") << "settled: Save is next";
-  ASSERT_EQ(desktop.window.memories().ListCount(), 1) << "the result was kept";
-  EXPECT_EQ(desktop.window.memories().Item(0), "M1: 1.41421\tX^2=2");
+  ASSERT_EQ(desktop.window.memoryList().ListCount(), 1) << "the result was kept";
+  EXPECT_EQ(desktop.window.memoryList().Item(0), "M1: 1.41421\tX^2=2");
 }
 
 TEST_F(SimplexWindowView, ScreenReadersTellTheResultLabelsApartBeforeTheSearch) {

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "forms/MemoryControls.h"
+#include "forms/InMemoryControls.h"
 #include "weblink/ContributionFixture.h"
 #include "weblink/PasswordHash.h"
 
@@ -302,8 +302,8 @@ TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   ContributionForm form;
   form.modify = "He=4.0026";
   EXPECT_EQ(Send(form).err, kSuccess);
-  auto& menu = fixture.window.mnuMore();
-  ASSERT_EQ(fixture.session->controller.ContributedMenuCount(), 3);
+  auto& menu = fixture.window.contributedMenu();
+  ASSERT_EQ(menu.Indexes(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(menu.Item(3).Caption(), "Gases");
   EXPECT_THAT(fixture.directory.Read("torvanem.htm"), HasSubstr("sdo('4.0026|He')\">He"));
   EXPECT_TRUE(fixture.platform.messages.empty());
@@ -311,7 +311,7 @@ TEST_P(ContributionsTest, AChangeRebuildsMenusAndPagesQuietly) {
   EXPECT_EQ(fixture.session->ini.CurrentIniFile(), fixture.session->files.mainIniFile);
   EXPECT_EQ(fixture.session->lists.ListCategory(), "Contributed");
   EXPECT_EQ(fixture.session->lists.ListSubcategory(), "Gases");
-  EXPECT_FALSE(fixture.window.lstKey().Visible());
+  EXPECT_FALSE(fixture.window.sideList().Visible());
 }
 
 TEST_P(ContributionsTest, NoRebuildWithoutAChange) {

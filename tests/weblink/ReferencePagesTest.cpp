@@ -103,9 +103,9 @@ TEST_F(ReferencePagesTest, QuietModeShowsNothingButQuickUrlStillStarts) {
 
 // The pages sort as the window's sorted list does, without using it.
 TEST_F(ReferencePagesTest, WritingThePagesLeavesTheWindowsListAlone) {
-  fixture.window.lstKey().AddItem("shown before");
+  fixture.window.sideList().AddItem("shown before");
   pages().WriteReferencePages();
-  EXPECT_EQ(fixture.window.lstKey().ListCount(), 1);
+  EXPECT_EQ(fixture.window.sideList().ListCount(), 1);
 }
 
 // The onclick attributes of a page, as the browser reads them (entities decoded).
@@ -179,7 +179,7 @@ TEST_F(ReferencePagesTest, MissingTemplatesGiveHeadlessPagesAndAnEmptyIndex) {
 }
 
 TEST_F(ReferencePagesTest, HtmlModeWritesThePagesAtStart) {
-  EXPECT_FALSE(fixture.session->Form_Load("HTML"));
+  EXPECT_FALSE(fixture.session->Start("HTML"));
   ASSERT_TRUE(Exists("torvane1.htm"));
   // The index page is shown once (besides the note that this database has no atomic weights).
   std::string index = Read("torvane1.htm");

@@ -202,7 +202,7 @@ TEST_F(RequestLinkTest, ACalculationAnswersWithTheTemplatesFields) {
             "<input type=\"text\" name=\"N1\" value=\"2*x\" size=25><br>\r\n\r\n\r\n");
   EXPECT_TRUE(fixture.platform.messages.empty());
   // The request is calculated in a state of its own: the window shows nothing of it.
-  EXPECT_EQ(fixture.window.txtX().Caption(), "txtX");
+  EXPECT_EQ(fixture.window.resultLabel().Caption(), "txtX");
   EXPECT_TRUE(fixture.MemoryLines().empty());
   EXPECT_EQ(session().state.memories.MemoryCount(), 0);
   EXPECT_FALSE(session().state.flags.QuietMode);

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   desktop.window.MenuAction("mnuModify")->trigger();
 
   // The composition of the first calculation's formula.
-  desktop.window.entryline().SetText("MW(CuSO4.5H2O)");
+  desktop.window.entryLine().SetText("MW(CuSO4.5H2O)");
   if (auto* composition = desktop.compositions->Open("CuSO4.5H2O")) {
     if (!QTest::qWaitForWindowExposed(composition)) std::fputs("no composition\n", stderr);
     saved &= Save(composition->grab(), folder, "composition-window.png");
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   // Digits from Input chosen from the Options menu, a result shown with the figures of its
   // input, and the menu open again with the item checked.
   desktop.window.MenuAction("optInputDigits")->trigger();
-  desktop.window.entryline().SetText("");
+  desktop.window.entryLine().SetText("");
   desktop.Enter("MW(NaCl)*2.50");
   desktop.window.Window().menuBar()->setActiveAction(options->menuAction());
   if (!QTest::qWaitForWindowExposed(options)) std::fputs("the menu did not open\n", stderr);
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   // Enlarged, with the constants of a subcategory beside the entry line, narrowed by the filter.
   QMainWindow& window = desktop.window.Window();
   window.resize(window.size() + QSize(300, 180));
-  desktop.session->controller.mnuConst_Click(2);  // Gases, as its menu item does
+  desktop.session->controller.OnConstantsMenu(2);  // Gases, as its menu item does
   QApplication::processEvents();
   if (auto* filter = window.findChild<QLineEdit*>(QStringLiteral("lstKeyFilter"))) {
     filter->setFocus();

@@ -1,22 +1,11 @@
-#include "engine/SupportRoutines.h"
+#include "engine/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/NumberText.h"
-#include "forms/MemoryControls.h"
-
 namespace torvane {
 namespace {
-
-TEST(LastPosition, FindsTheLastOccurrence) {
-  EXPECT_EQ(LastPosition("1.2.3", '.'), 4);
-  EXPECT_EQ(LastPosition("123", '.'), 0);
-  EXPECT_EQ(LastPosition(12.5, '.'), 3);
-  EXPECT_EQ(LastPosition("", '.'), 0);
-  EXPECT_EQ(LastPosition(".", '.'), 1);
-}
 
 TEST(IsNumber, AcceptsTheUsualDecimalForms) {
   const struct {
@@ -33,18 +22,6 @@ TEST(IsNumber, AcceptsTheUsualDecimalForms) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsNumber(c.text), c.number) << '"' << c.text << '"';
-}
-
-TEST(RemoveSpaces, RemovesEveryBlankButNoOtherWhiteSpace) {
-  EXPECT_EQ(RemoveSpaces("  a b  c  "), "abc");
-  EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
-  EXPECT_EQ(RemoveSpaces(""), "");
-}
-
-TEST(SetTabStops, ReachesTheListBox) {
-  MemoryListBox list(nullptr);
-  SetTabStops(list, 70, 75, 80, 85, 90);
-  EXPECT_EQ(list.CurrentTabStops(), (TabStops{70, 75, 80, 85, 90}));
 }
 
 TEST(NumberAtStart, ReadsTheLeadingNumber) {

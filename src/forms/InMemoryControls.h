@@ -16,9 +16,9 @@ struct FocusScope {
 };
 
 template <typename Base>
-class MemoryControl : public Base {
+class InMemoryControl : public Base {
  public:
-  explicit MemoryControl(FocusScope* scope, bool visible = true)
+  explicit InMemoryControl(FocusScope* scope, bool visible = true)
       : scope_(scope), visible_(visible) {}
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
@@ -32,10 +32,10 @@ class MemoryControl : public Base {
   bool visible_;
 };
 
-class MemoryLabel : public MemoryControl<Label> {
+class InMemoryLabel : public InMemoryControl<Label> {
  public:
-  MemoryLabel(FocusScope* scope, std::string_view caption, bool visible = true)
-      : MemoryControl(scope, visible), caption_(caption) {}
+  InMemoryLabel(FocusScope* scope, std::string_view caption, bool visible = true)
+      : InMemoryControl(scope, visible), caption_(caption) {}
   std::string Caption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }
 
@@ -43,10 +43,10 @@ class MemoryLabel : public MemoryControl<Label> {
   std::string caption_;
 };
 
-class MemoryTextBox : public MemoryControl<TextBox> {
+class InMemoryTextBox : public InMemoryControl<TextBox> {
  public:
-  explicit MemoryTextBox(FocusScope* scope, std::string_view text = "", bool visible = true)
-      : MemoryControl(scope, visible), text_(text) {}
+  explicit InMemoryTextBox(FocusScope* scope, std::string_view text = "", bool visible = true)
+      : InMemoryControl(scope, visible), text_(text) {}
   std::string Text() const override { return text_; }
   // A new text puts the caret before its first character.
   void SetText(std::string_view text) override;
@@ -63,10 +63,10 @@ class MemoryTextBox : public MemoryControl<TextBox> {
   int selLength_ = 0;
 };
 
-class MemoryButton : public MemoryControl<Button> {
+class InMemoryButton : public InMemoryControl<Button> {
  public:
-  MemoryButton(FocusScope* scope, std::string_view caption, bool visible = true)
-      : MemoryControl(scope, visible), caption_(caption) {}
+  InMemoryButton(FocusScope* scope, std::string_view caption, bool visible = true)
+      : InMemoryControl(scope, visible), caption_(caption) {}
   std::string Caption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   bool Enabled() const override { return enabled_; }
@@ -77,10 +77,10 @@ class MemoryButton : public MemoryControl<Button> {
   bool enabled_ = true;
 };
 
-class MemoryListBox : public MemoryControl<ListBox> {
+class InMemoryListBox : public InMemoryControl<ListBox> {
  public:
-  explicit MemoryListBox(FocusScope* scope, bool sorted = false, bool visible = true)
-      : MemoryControl(scope, visible), sorted_(sorted) {}
+  explicit InMemoryListBox(FocusScope* scope, bool sorted = false, bool visible = true)
+      : InMemoryControl(scope, visible), sorted_(sorted) {}
   void AddItem(std::string_view text) override;
   void InsertItem(int index, std::string_view text) override;
   void RemoveItem(int index) override;
@@ -108,10 +108,10 @@ class MemoryListBox : public MemoryControl<ListBox> {
   std::string tag_;
 };
 
-class MemoryComboBox : public MemoryControl<ComboBox> {
+class InMemoryComboBox : public InMemoryControl<ComboBox> {
  public:
-  explicit MemoryComboBox(FocusScope* scope, std::string_view text = "", bool visible = true)
-      : MemoryControl(scope, visible), text_(text) {}
+  explicit InMemoryComboBox(FocusScope* scope, std::string_view text = "", bool visible = true)
+      : InMemoryControl(scope, visible), text_(text) {}
   void AddItem(std::string_view text) override { items_.emplace_back(text); }
   void Clear() override;
   int ListCount() const override { return static_cast<int>(items_.size()); }
@@ -128,25 +128,9 @@ class MemoryComboBox : public MemoryControl<ComboBox> {
   std::string text_;
 };
 
-class MemoryLabelArray : public LabelArray {
+class InMemoryMenuItem : public MenuItem {
  public:
-  explicit MemoryLabelArray(std::string_view caption) : caption_(caption) {
-    labels_.emplace(0, MemoryLabel(nullptr, caption_, false));
-  }
-  bool Exists(int index) const override { return labels_.count(index) != 0; }
-  bool Load(int index) override {
-    return labels_.emplace(index, MemoryLabel(nullptr, caption_, false)).second;
-  }
-  Label& Item(int index) override { return labels_.at(index); }
-
- private:
-  std::string caption_;
-  std::map<int, MemoryLabel> labels_;
-};
-
-class MemoryMenuItem : public MenuItem {
- public:
-  explicit MemoryMenuItem(std::string_view caption = "", bool checked = false)
+  explicit InMemoryMenuItem(std::string_view caption = "", bool checked = false)
       : caption_(caption), checked_(checked) {}
   std::string Caption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }
@@ -164,10 +148,10 @@ class MemoryMenuItem : public MenuItem {
   bool checked_;
 };
 
-class MemoryMenuItemArray : public MenuItemArray {
+class InMemoryMenuItemArray : public MenuItemArray {
  public:
-  explicit MemoryMenuItemArray(std::string_view placeholderCaption = "") {
-    items_.emplace(0, MemoryMenuItem(placeholderCaption));
+  explicit InMemoryMenuItemArray(std::string_view placeholderCaption = "") {
+    items_.emplace(0, InMemoryMenuItem(placeholderCaption));
   }
   bool Exists(int index) const override { return items_.count(index) != 0; }
   bool Load(int index) override;
@@ -177,7 +161,7 @@ class MemoryMenuItemArray : public MenuItemArray {
   std::vector<int> Indexes() const;
 
  private:
-  std::map<int, MemoryMenuItem> items_;
+  std::map<int, InMemoryMenuItem> items_;
 };
 
 }  // namespace torvane

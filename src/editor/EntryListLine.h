@@ -11,7 +11,7 @@ using EntryFields = std::array<std::string, 3>;  // abbreviation, value, descrip
 inline constexpr int kAbbreviationField = 0, kValueField = 1, kDescriptionField = 2;
 
 // Field i is the text before the first Tab of what is left, all of it when there is none.
-inline EntryFields SplitEntryLine(std::string_view line) {
+inline EntryFields SplitEntryListLine(std::string_view line) {
   EntryFields fields;
   for (std::string& field : fields) {
     const std::size_t tab = line.find('\t');
@@ -21,7 +21,7 @@ inline EntryFields SplitEntryLine(std::string_view line) {
   return fields;
 }
 
-inline std::string JoinEntryLine(const EntryFields& fields) {
+inline std::string JoinEntryListLine(const EntryFields& fields) {
   return fields[0] + '\t' + fields[1] + '\t' + fields[2];
 }
 

@@ -4,17 +4,17 @@
 #include <array>
 
 #include "forms/EditorWindowView.h"
-#include "forms/MemoryControls.h"
+#include "forms/InMemoryControls.h"
 
 namespace torvane {
 
-class MemoryEditorWindow : public EditorWindowView {
+class InMemoryEditorWindow : public EditorWindowView {
  public:
-  MemoryEditorWindow();
-  MemoryComboBox& cmbCategory(int index) override { return cmbCategory_.at(Slot(index)); }
-  MemoryTextBox& txtINFO(int index) override { return txtINFO_.at(Slot(index)); }
-  MemoryListBox& lstINFO() override { return lstINFO_; }
-  MemoryButton& Command1(int index) override { return command1_.at(Slot(index)); }
+  InMemoryEditorWindow();
+  InMemoryComboBox& categoryBox(int index) override { return categoryBoxes_.at(Slot(index)); }
+  InMemoryTextBox& field(int index) override { return fields_.at(Slot(index)); }
+  InMemoryListBox& entryList() override { return entryList_; }
+  InMemoryButton& button(int index) override { return buttons_.at(Slot(index)); }
   const Control* FocusedControl() const override { return focus_.focused; }
   void Close() override { closed_ = true; }
   void SetEvents(EditorWindowEvents* events) override { events_ = events; }
@@ -26,11 +26,11 @@ class MemoryEditorWindow : public EditorWindowView {
   static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
   FocusScope focus_;
-  MemoryLabel label1_, label2_, label3_, label4_;
-  std::array<MemoryComboBox, 2> cmbCategory_;
-  std::array<MemoryTextBox, 3> txtINFO_;
-  MemoryListBox lstINFO_;
-  std::array<MemoryButton, 4> command1_;
+  InMemoryLabel label1_, label2_, label3_, label4_;
+  std::array<InMemoryComboBox, 2> categoryBoxes_;
+  std::array<InMemoryTextBox, 3> fields_;
+  InMemoryListBox entryList_;
+  std::array<InMemoryButton, 4> buttons_;
   bool closed_ = false;
   EditorWindowEvents* events_ = nullptr;
 };

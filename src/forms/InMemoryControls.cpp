@@ -1,4 +1,4 @@
-#include "forms/MemoryControls.h"
+#include "forms/InMemoryControls.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,43 +7,43 @@
 
 namespace torvane {
 
-void MemoryTextBox::SetText(std::string_view text) {
+void InMemoryTextBox::SetText(std::string_view text) {
   text_ = text;
   selStart_ = 0;
   selLength_ = 0;
 }
 
-void MemoryTextBox::SetSelStart(int start) {
+void InMemoryTextBox::SetSelStart(int start) {
   selStart_ = std::clamp(start, 0, static_cast<int>(text_.size()));
   selLength_ = 0;
 }
 
-void MemoryTextBox::SetSelLength(int length) {
+void InMemoryTextBox::SetSelLength(int length) {
   selLength_ = std::clamp(length, 0, static_cast<int>(text_.size()) - selStart_);
 }
 
-void MemoryComboBox::Clear() {
+void InMemoryComboBox::Clear() {
   items_.clear();
   listIndex_ = -1;
   text_.clear();
 }
 
-std::string MemoryComboBox::Item(int index) const {
+std::string InMemoryComboBox::Item(int index) const {
   if (index < 0 || index >= ListCount()) return "";
   return items_[static_cast<std::size_t>(index)];
 }
 
-void MemoryComboBox::SetListIndex(int index) {
+void InMemoryComboBox::SetListIndex(int index) {
   listIndex_ = (index >= 0 && index < ListCount()) ? index : -1;
   if (listIndex_ >= 0) text_ = items_[static_cast<std::size_t>(listIndex_)];
 }
 
-void MemoryComboBox::SetText(std::string_view text) {
+void InMemoryComboBox::SetText(std::string_view text) {
   text_ = text;
   listIndex_ = -1;
 }
 
-void MemoryListBox::AddItem(std::string_view text) {
+void InMemoryListBox::AddItem(std::string_view text) {
   if (!sorted_) {
     items_.emplace_back(text);
     return;
@@ -54,13 +54,13 @@ void MemoryListBox::AddItem(std::string_view text) {
   items_.emplace(at, text);
 }
 
-void MemoryListBox::InsertItem(int index, std::string_view text) {
+void InMemoryListBox::InsertItem(int index, std::string_view text) {
   index = std::clamp(index, 0, ListCount());
   items_.emplace(items_.begin() + index, text);
   if (listIndex_ >= index) ++listIndex_;
 }
 
-void MemoryListBox::RemoveItem(int index) {
+void InMemoryListBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) throw std::out_of_range("list index out of range");
   items_.erase(items_.begin() + index);
   if (listIndex_ == index) {
@@ -71,37 +71,37 @@ void MemoryListBox::RemoveItem(int index) {
   topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
 }
 
-void MemoryListBox::Clear() {
+void InMemoryListBox::Clear() {
   items_.clear();
   listIndex_ = -1;
   topIndex_ = 0;
 }
 
-std::string MemoryListBox::Item(int index) const {
+std::string InMemoryListBox::Item(int index) const {
   if (index < 0 || index >= ListCount()) return "";
   return items_[static_cast<std::size_t>(index)];
 }
 
-void MemoryListBox::SetListIndex(int index) {
+void InMemoryListBox::SetListIndex(int index) {
   listIndex_ = (index < 0 || index >= ListCount()) ? -1 : index;
 }
 
-void MemoryListBox::SetTopIndex(int index) {
+void InMemoryListBox::SetTopIndex(int index) {
   topIndex_ = std::clamp(index, 0, std::max(0, ListCount() - 1));
 }
 
-bool MemoryMenuItemArray::Load(int index) {
+bool InMemoryMenuItemArray::Load(int index) {
   if (index <= 0 || Exists(index)) return false;
-  items_.emplace(index, MemoryMenuItem(items_.at(0).Caption()));
+  items_.emplace(index, InMemoryMenuItem(items_.at(0).Caption()));
   return true;
 }
 
-bool MemoryMenuItemArray::Unload(int index) {
+bool InMemoryMenuItemArray::Unload(int index) {
   if (index <= 0) return false;
   return items_.erase(index) != 0;
 }
 
-std::vector<int> MemoryMenuItemArray::Indexes() const {
+std::vector<int> InMemoryMenuItemArray::Indexes() const {
   std::vector<int> indexes;
   for (const auto& [index, item] : items_)
     indexes.push_back(index);
