@@ -1,7 +1,8 @@
-// RunCalculation on any entry line without an equation, in a session over the shipped database:
-// it never throws (every failure is reported inside), and every memory it stores holds a finite
-// number. Lines with "=" are left to the equation target: the settling of an unattended search
-// costs thousands of evaluations per equation, which would set the pace of this one.
+// Calculator::Run (through the main window's OnCalculate) on any entry line without an equation, in
+// a session over the shipped database: it never throws (every failure is reported inside), and
+// every memory it stores holds a finite number. Lines with "=" are left to the equation target: the
+// settling of an unattended search costs thousands of evaluations per equation, which would set the
+// pace of this one.
 //
 // Input: the entry line, then (read from the end) the run's settings.
 

@@ -1,5 +1,6 @@
-// RunCalculation on one short entry line with one equation, solved unattended (Quick Simplex on)
-// and settled: it never throws and stores only finite numbers.
+// Calculator::Run (through the main window's OnCalculate) on one short entry line with one
+// equation, solved unattended (Quick Simplex on) and settled: it never throws and stores only
+// finite numbers.
 //
 // Settling a search that found no root evaluates the equation at up to about 10,000 points, so
 // the lines are kept short enough to stay well inside the 1 s a run may take in this
