@@ -18,7 +18,11 @@ std::size_t FindAfterSeparator(std::string_view keys, std::string_view text) {
 // A text without a separator can only match within one name; an empty one, or one with a
 // separator that may run over the end of a name into the next, is searched for as it stands.
 bool IsSearchedAsItStands(std::string_view text) {
-  return text.empty() || text.find(kListSeparator) != std::string_view::npos;
+  // A plain loop: the texts are a few letters, for which a library search costs more than it scans.
+  for (const char c : text) {
+    if (c == kListSeparator) return true;
+  }
+  return text.empty();
 }
 
 unsigned char Slot(char c) {
