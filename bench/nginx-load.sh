@@ -5,8 +5,11 @@
 # lost, duplicated or given to another request). The three take turns for ROUNDS rounds, so a
 # slow moment of the machine hits them alike; prints the median right answers per second of
 # each and the ratios. The link's timer is 0, as in bench/link-load.sh.
+# On one machine a server with its default threads answers faster than nginx passes requests
+# on, so four servers cannot beat one there; SERVER_THREADS=2 gives each server fewer answer
+# threads ("Link Threads"), which makes the servers the limit and shows what more of them add.
 # Usage: bench/nginx-load.sh [BUILD_DIR]
-#   (DURATION=10 per run, ROUNDS=3, CONNECTIONS=64, THREADS=4, NGINX_WORKERS=4)
+#   (DURATION=10 per run, ROUNDS=3, CONNECTIONS=64, THREADS=4, NGINX_WORKERS=4, SERVER_THREADS)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -24,6 +27,9 @@ trap '[ -n "$first_nginx" ] && kill -TERM "$first_nginx" 2>/dev/null; front_stop
 home="$scratch/home"
 mkdir -p "$home"
 front_home "$home" check
+if [ -n "${SERVER_THREADS:-}" ]; then
+  sed -i "s/^\[Options\]\r\?$/[Options]\nLink Threads=$SERVER_THREADS/" "$home/TORVANE.INI"
+fi
 front_servers "$home" 4
 front_nginx "$scratch/nginx-1" "$home/web" "${front_server_ports[0]}"
 first_nginx="$front_nginx_pid"
