@@ -24,16 +24,7 @@ stand_in_port=$((port + 1))
 bare_port=$((port + 2))
 most_threads="$(printf '%s\n' "${thread_counts[@]}" | sort -n | tail -1)"
 
-home="$(mktemp -d)"
-server_pid=""
-other_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
+link_scratch other_pid
 
 link_home "$home" "" check
 sed -i "s/^\[Options\]\r\?$/[Options]\nLink Threads=$most_threads/" "$home/TORVANE.INI"

@@ -13,14 +13,7 @@ values="${VALUES:-3500}"
 port="${PORT:-18653}"
 url="http://127.0.0.1:$port"
 
-home="$(mktemp -d)"; [ -n "${KEEP:-}" ] && echo "home $home"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${KEEP:-}" ] || rm -rf "$home"
-}
-trap cleanup EXIT
+link_scratch
 
 link_home "$home" "0" ""
 link_start "$home"

@@ -16,14 +16,7 @@ source "$root/bench/link-server.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 port="${PORT:-18682}"
 
-home="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
+link_scratch
 
 link_home "$home" "" keep
 link_start "$home"

@@ -21,16 +21,7 @@ flood_seconds="${FLOOD_SECONDS:-5}"
 bare_port=$((port + 1))
 url="http://127.0.0.1:$port"
 
-home="$(mktemp -d)"
-server_pid=""
-bare_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  [ -n "$bare_pid" ] && kill "$bare_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
+link_scratch bare_pid
 
 link_home "$home" "0" check
 link_start "$home"

@@ -18,6 +18,26 @@ link_home() {
   fi
 }
 
+# link_scratch [PID_VARIABLE...]: a scratch program folder in home and server_pid cleared; at the
+# script's exit the processes whose ids server_pid and the named variables hold are stopped and
+# the folder removed (KEEP=1 keeps it and prints its path).
+link_scratch() {
+  home="$(mktemp -d)"
+  [ -n "${KEEP:-}" ] && echo "home $home"
+  server_pid=""
+  link_stopped_at_exit=("$@" server_pid)
+  local name
+  for name in "$@"; do printf -v "$name" ''; done
+  trap link_cleanup EXIT
+}
+link_cleanup() {
+  local name
+  for name in "${link_stopped_at_exit[@]}"; do
+    [ -n "${!name:-}" ] && kill "${!name}" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  [ -n "${KEEP:-}" ] || rm -rf "$home"
+}
 # link_start HOME: starts the headless server on HOME (torvane execs torvane-headless: the same
 # process) and sets server_pid once it serves.
 link_start() {

@@ -22,16 +22,7 @@ port="${PORT:-18652}"
 floods="${FLOODS:-wrong list store bulk store,list,wrong}"
 url="http://127.0.0.1:$port"
 
-home="$(mktemp -d)"
-server_pid=""
-flood_pid=""
-cleanup() {
-  [ -n "$flood_pid" ] && kill "$flood_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
+link_scratch flood_pid
 
 link_home "$home" "0" check
 link_start "$home"
